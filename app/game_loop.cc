@@ -1,0 +1,39 @@
+#include "app/game_loop.h"
+
+#include "booking/booking.h"
+#include "career/career.h"
+#include "office/office.h"
+#include "show/show.h"
+
+namespace zkp {
+
+Scene runScene(Scene scene, Game& game) {
+  switch (scene) {
+    case Scene::NewGame: return newGame(game);
+    case Scene::Hub: return enterHub(game);
+    case Scene::HubWithBonus: return enterHubWithBonus(game);
+    case Scene::Champion: return showChampion(game);
+    case Scene::ExitGame: return exitGame(game);
+    case Scene::BookShow: return bookShow(game);
+    case Scene::RunShow: return runShow(game);
+    case Scene::RateShow: return rateShow(game);
+    case Scene::AdvanceCalendar: return advanceCalendar(game);
+    case Scene::YearEndReview: return yearEndReview(game);
+    case Scene::BusinessOffice: return runBusinessOffice(game);
+    case Scene::Options: return runOptions(game);
+    case Scene::Exit: break;
+  }
+  return Scene::Exit;
+}
+
+void runGame(Game& game, Scene first) {
+  try {
+    Scene next = first;
+    while (next != Scene::Exit) next = runScene(next, game);
+  } catch (const ProgramEnd&) {
+    // The one way out: the console has closed the card file already.
+  }
+  game.console.takeEndFrame();
+}
+
+}  // namespace zkp

@@ -1,0 +1,130 @@
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zkp {
+namespace {
+
+std::variant<Options, std::string> parse(const std::vector<std::string_view>& args) {
+  return parseOptions(args);
+}
+
+std::string describe(const std::vector<std::string_view>& args) {
+  std::string out;
+  for (auto a : args) out += "[" + std::string(a) + "] ";
+  return out;
+}
+
+Options scriptOnly(std::string path) {
+  Options o;
+  o.scriptPath = std::move(path);
+  return o;
+}
+
+struct GoodCase {
+  std::vector<std::string_view> args;
+  Options options;
+};
+
+TEST(OptionsTest, ReadsEveryOptionInBothForms) {
+  Options all;
+  all.scriptPath = "keys.txt";
+  all.framesPath = "-";
+  all.clock = ScriptClockSetting{{12, 0, 0, 0}, 25};
+  Options help;
+  help.help = true;
+  Options version;
+  version.version = true;
+  Options clockOnly;
+  clockOnly.clock = ScriptClockSetting{{23, 59, 59, 99}, 0};
+
+  const std::vector<GoodCase> cases = {
+      {{}, Options{}},
+      {{"--script", "keys.txt", "--frames", "-", "--clock", "12:00:00.00+25"}, all},
+      {{"--clock=12:00:00.00+25", "--frames=-", "--script=keys.txt"}, all},
+      {{"--script", "-"}, scriptOnly("-")},
+      {{"--script", "--frames"}, scriptOnly("--frames")},  // a value is a value
+      {{"--script=a=b"}, scriptOnly("a=b")},
+      {{"--clock", "23:59:59.99"}, clockOnly},
+      {{"--help"}, help},
+      {{"--version"}, version},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<Options>(result))
+        << describe(c.args) << "gave: " << std::get<std::string>(result);
+    EXPECT_EQ(std::get<Options>(result), c.options) << describe(c.args);
+  }
+}
+
+struct BadCase {
+  std::vector<std::string_view> args;
+  std::string_view error;  // a part of the error line
+};
+
+TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
+  const std::vector<BadCase> cases = {
+      {{"--foo"}, "unknown option '--foo'"},
+      {{"--foo=1"}, "unknown option '--foo'"},
+      {{"-h"}, "unknown option '-h'"},
+      {{"--scr", "x"}, "unknown option '--scr'"},
+      {{"--SCRIPT", "x"}, "unknown option '--SCRIPT'"},
+      {{"--"}, "unknown option '--'"},
+      {{"keys.txt"}, "unexpected argument 'keys.txt'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--script", "a", "b"}, "unexpected argument 'b'"},
+      {{"--script"}, "option '--script' needs a value"},
+      {{"--frames="}, "option '--frames' needs a value"},
+      {{"--clock", ""}, "option '--clock' needs a value"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"--version="}, "option '--version' takes no value"},
+      {{"--clock", "25:00:00.00"}, "malformed --clock value '25:00:00.00'"},
+      {{"--clock=12:00"}, "malformed --clock value '12:00'"},
+      {{"--clock", "12:00:00.00+-1"}, "malformed --clock value"},
+      {{"--script", "a", "--script", "b"}, "option '--script' given more than once"},
+      {{"--frames=a", "--frames=a"}, "option '--frames' given more than once"},
+      {{"--help", "--help"}, "option '--help' given more than once"},
+      {{"--help", "--foo"}, "unknown option '--foo'"},
+  };
+  for (const auto& c : cases) {
+    const auto result = parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << describe(c.args);
+    const std::string& line = std::get<std::string>(result);
+    EXPECT_TRUE(line.starts_with("zkp: ")) << line;
+    EXPECT_NE(line.find(c.error), std::string::npos) << describe(c.args) << "gave: " << line;
+    EXPECT_TRUE(line.ends_with("; try 'zkp --help'")) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+}
+
+TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
+  const std::string help = helpText();
+  ASSERT_TRUE(help.ends_with("\n"));
+  std::istringstream lines(help);
+  std::string line;
+  std::vector<std::string> optionLines;
+  while (std::getline(lines, line)) {
+    EXPECT_LE(line.size(), 79u) << line;
+    if (line.starts_with("  --")) optionLines.push_back(line);
+  }
+  const std::vector<std::string> expected = {"  --script FILE ", "  --frames FILE ",
+                                             "  --clock START[+STEP] ", "  --help ",
+                                             "  --version "};
+  ASSERT_EQ(optionLines.size(), expected.size()) << help;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];
+  }
+}
+
+TEST(OptionsTest, VersionIsTheProgramNameAndItsNumber) {
+  EXPECT_TRUE(std::regex_match(versionText(), std::regex("zkp [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << versionText();
+}
+
+}  // namespace
+}  // namespace zkp

@@ -1,0 +1,276 @@
+#include "console/console.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "console/answer.h"
+#include "console/line_editor.h"
+#include "console/number_text.h"
+#include "console/utf8.h"
+
+namespace zkp {
+namespace {
+
+constexpr int kZone = 14;
+
+std::string_view faultMessage(CardFault f) {
+  switch (f) {
+    case CardFault::PermissionDenied: return "Permission denied";
+    case CardFault::PathFileAccess: return "Path/File access error";
+    case CardFault::PathNotFound: return "Path not found";
+    case CardFault::DiskFull: return "Disk full";
+    case CardFault::DeviceIO:
+    case CardFault::None: break;
+  }
+  return "Device I/O error";
+}
+
+}  // namespace
+
+Console::Console(Seams seams) : seams_(seams), card_(seams.card) {}
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::printText(std::string_view text, PrintSeparator sep, PrintTarget target) {
+  if (target == PrintTarget::CardFile) {
+    printToCard(text, sep);
+  } else {
+    printToScreen(decodeUtf8(text), sep);
+  }
+}
+
+void Console::printNumber(float value, PrintSeparator sep, PrintTarget target) {
+  printText(formatSingle(value) + " ", sep, target);
+}
+
+void Console::printNumber(std::int32_t value, PrintSeparator sep, PrintTarget target) {
+  printText(formatWhole(value) + " ", sep, target);
+}
+
+void Console::printToScreen(std::u32string_view item, PrintSeparator sep) {
+  const int c = screen_.col() - 1;
+  // An item that does not fit the rest of the line starts a new one, unless
+  // the line is still empty (then it wraps at column 80 instead).
+  if (static_cast<int>(item.size()) > Screen::kWidth - c && c != 0) screen_.newLine();
+  for (char32_t ch : item) screen_.put(ch);
+  switch (sep) {
+    case PrintSeparator::Semicolon: break;
+    case PrintSeparator::EndOfLine: screen_.newLine(); break;
+    case PrintSeparator::Comma: commaOnScreen(); break;
+  }
+}
+
+void Console::commaOnScreen() {
+  const int c = screen_.col() - 1;
+  // A comma at the very start of a zone still moves a whole zone on; there
+  // is no sixth zone, so from column 57 on the line ends instead.
+  const int s = kZone - c % kZone;
+  if (c + s + kZone <= Screen::kWidth) {
+    for (int i = 0; i < s; ++i) screen_.put(U' ');
+  } else {
+    screen_.newLine();
+  }
+}
+
+void Console::printToCard(std::string_view item, PrintSeparator sep) {
+  check(card_.write(item));
+  switch (sep) {
+    case PrintSeparator::Semicolon: break;
+    case PrintSeparator::EndOfLine: check(card_.write("\r\n")); break;
+    case PrintSeparator::Comma: {
+      // The card file has no line width: a comma always pads to the next
+      // zone, counted from the 8-bit file column.
+      const int pad = kZone - card_.column() % kZone;
+      check(card_.write(std::string(static_cast<std::size_t>(pad), ' ')));
+      break;
+    }
+  }
+}
+
+void Console::writeQuotedFields(std::span<const std::string_view> fields) {
+  std::string line;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) line += ',';
+    line += '"';
+    line += fields[i];
+    line += '"';
+  }
+  line += "\r\n";
+  check(card_.write(line));
+}
+
+void Console::writePrompt(std::string_view prompt, bool questionMark) {
+  for (char32_t ch : decodeUtf8(prompt)) screen_.put(ch);
+  if (questionMark) {
+    screen_.put(U'?');
+    screen_.put(U' ');
+  }
+}
+
+std::string Console::askText(std::string_view prompt, bool questionMark) {
+  for (;;) {
+    writePrompt(prompt, questionMark);
+    takeFrame(FrameReason::Answer);
+    if (auto answer = parseTextAnswer(readAnswer())) return *answer;
+    screen_.newLine();
+    printToScreen(U"Redo from start", PrintSeparator::EndOfLine);
+  }
+}
+
+float Console::askNumber(std::string_view prompt, bool questionMark) {
+  for (;;) {
+    writePrompt(prompt, questionMark);
+    takeFrame(FrameReason::Answer);
+    const NumberAnswer answer = parseNumberAnswer(readAnswer());
+    if (answer.status == NumberAnswer::Status::Ok) return answer.value;
+    screen_.newLine();
+    if (answer.status == NumberAnswer::Status::Overflow) {
+      printToScreen(U"Overflow", PrintSeparator::EndOfLine);
+    } else if (answer.status == NumberAnswer::Status::TypeMismatch) {
+      printToScreen(U"Type mismatch", PrintSeparator::EndOfLine);
+    }
+    printToScreen(U"Redo from start", PrintSeparator::EndOfLine);
+  }
+}
+
+namespace {
+
+// Where an answer stands on the screen: it begins at the cursor left by the
+// prompt and runs on into the rows below, 80 cells a row.
+struct AnswerArea {
+  int startRow;
+  int startCol;  // 1 to 81; at 81 the first character goes to the next row
+
+  int offset(std::size_t i) const { return startCol - 1 + static_cast<int>(i); }
+  int rowOf(std::size_t i) const { return startRow + offset(i) / Screen::kWidth; }
+  int colOf(std::size_t i) const { return offset(i) % Screen::kWidth + 1; }
+
+  // The cursor for place i of an answer of `length` characters: on the
+  // character at i, or just behind the last one (column 81 when that one
+  // stands in column 80).
+  std::pair<int, int> cursor(std::size_t i, std::size_t length) const {
+    if (i < length) return {rowOf(i), colOf(i)};
+    if (length == 0) return {startRow, startCol};
+    return {rowOf(length - 1), colOf(length - 1) + 1};
+  }
+};
+
+}  // namespace
+
+void Console::drawAnswer(int startRow, int startCol, std::size_t oldLength,
+                         const std::u32string& text, std::size_t cursor) {
+  AnswerArea area{startRow, startCol};
+  const std::size_t cells = std::max(oldLength, text.size());
+  for (std::size_t i = 0; i < cells; ++i) {
+    const int row = area.rowOf(i);
+    if (row > Screen::kOutputRows || row < 1) continue;
+    screen_.set(row, area.colOf(i), i < text.size() ? text[i] : U' ');
+  }
+  const auto [row, col] = area.cursor(cursor, text.size());
+  screen_.moveCursor(row, col);
+}
+
+std::string Console::readAnswer() {
+  LineEditor editor;
+  int startRow = screen_.row();
+  const int startCol = screen_.col();
+  std::size_t shown = 0;
+  for (;;) {
+    present();
+    const Key key = nextKey();
+    const LineEditor::Result result = editor.apply(key);
+    if (result == LineEditor::Result::Refused) seams_.display.bell();
+    const std::u32string& text = editor.text();
+    // An answer that runs past row 24 scrolls the output area up.
+    AnswerArea area{startRow, startCol};
+    while (!text.empty() && area.rowOf(text.size() - 1) > Screen::kOutputRows) {
+      screen_.scrollUp();
+      area.startRow = --startRow;
+    }
+    const std::size_t cursor =
+        result == LineEditor::Result::Break ? text.size() : editor.cursor();
+    drawAnswer(startRow, startCol, shown, text, cursor);
+    shown = text.size();
+    if (result == LineEditor::Result::Break) breakProgram();
+    if (result == LineEditor::Result::Enter) {
+      // Wherever the cursor stood, Enter goes to the row below the answer's
+      // last character.
+      const int lastRow = text.empty() ? startRow : area.rowOf(text.size() - 1);
+      screen_.moveCursor(lastRow, 1);
+      screen_.newLine();
+      return encodeUtf8(text);
+    }
+  }
+}
+
+void Console::waitKey() {
+  takeFrame(FrameReason::Key);
+  present();
+  nextKey();
+}
+
+Key Console::nextKey() {
+  std::optional<Key> key = seams_.keyboard.next();
+  if (!key) {
+    // The input has ended: the program ends as endProgram ends it.
+    if (ending_) throw ProgramEnd{};
+    endProgram();
+  }
+  return *key;
+}
+
+void Console::present() { seams_.display.present(screen_); }
+
+void Console::takeFrame(FrameReason reason) {
+  if (seams_.frames != nullptr) seams_.frames->frame(screen_, reason);
+}
+
+void Console::takeEndFrame() {
+  takeFrame(FrameReason::End);
+  present();
+}
+
+void Console::openCard() { check(card_.open()); }
+
+void Console::closeCard() { check(card_.close()); }
+
+void Console::check(CardFault result) {
+  if (result != CardFault::None) fault(result);
+}
+
+void Console::endProgram() {
+  ending_ = true;
+  check(card_.close());
+  throw ProgramEnd{};
+}
+
+void Console::breakProgram() {
+  ending_ = true;
+  for (char32_t ch : std::u32string_view(U"*Break*")) screen_.put(ch);
+  check(card_.close());
+  closingKeyWait();
+}
+
+void Console::fault(CardFault f) {
+  ending_ = true;
+  card_.abandon();
+  screen_.newLine();
+  std::string line(faultMessage(f));
+  line += " in ";
+  line += cardPlace_;
+  printToScreen(decodeUtf8(line), PrintSeparator::Semicolon);
+  closingKeyWait();
+}
+
+void Console::closingKeyWait() {
+  screen_.newLine();
+  printToScreen(U"Hit any key to return to system", PrintSeparator::Semicolon);
+  seams_.keyboard.discardTypeAhead();
+  takeFrame(FrameReason::Key);
+  present();
+  seams_.keyboard.next();
+  screen_.newLine();
+  throw ProgramEnd{};
+}
+
+}  // namespace zkp

@@ -1,0 +1,96 @@
+#pragma once
+// The console the game talks to: printing into the 80-column screen and the
+// card file, asking for answers, waiting for keys, ending the program.
+// It owns the screen as data and reaches the world only through the seams.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/card_channel.h"
+#include "console/screen.h"
+#include "console/seams.h"
+
+namespace zkp {
+
+// How a printed item ends.
+enum class PrintSeparator : std::uint8_t { Semicolon, Comma, EndOfLine };
+// Where a print goes; it applies to that one print only.
+enum class PrintTarget : std::uint8_t { Console, CardFile };
+
+// Thrown when the program is to end: after endProgram, a break, a card-file
+// fault or the end of the input. The screen loop's caller catches it; it is
+// the one way out, so the card file is closed and the terminal restored in
+// one place whatever depth the end came from.
+struct ProgramEnd {};
+
+class Console {
+ public:
+  struct Seams {
+    Keyboard& keyboard;
+    Display& display;
+    CardStore& card;
+    FrameSink* frames = nullptr;  // may be null: no frames taken
+  };
+
+  explicit Console(Seams seams);
+
+  void clearScreen();
+  void printText(std::string_view text, PrintSeparator sep,
+                 PrintTarget target = PrintTarget::Console);
+  // Single-precision numbers: every number of the game but money.
+  void printNumber(float value, PrintSeparator sep,
+                   PrintTarget target = PrintTarget::Console);
+  // Signed 32-bit whole numbers: money.
+  void printNumber(std::int32_t value, PrintSeparator sep,
+                   PrintTarget target = PrintTarget::Console);
+  // One card-file line of double-quoted fields joined by commas.
+  void writeQuotedFields(std::span<const std::string_view> fields);
+
+  // Asks until the answer can be read. questionMark adds "? " to the prompt.
+  std::string askText(std::string_view prompt, bool questionMark = true);
+  float askNumber(std::string_view prompt, bool questionMark = true);
+
+  // Waits for one key press, which is neither shown nor kept.
+  void waitKey();
+
+  // Closes the card file and ends the program (throws ProgramEnd).
+  [[noreturn]] void endProgram();
+
+  // The card file channel: opened and closed by the show card operations,
+  // which name themselves first so that a fault line can say where it met.
+  void setCardPlace(std::string_view operation) { cardPlace_ = operation; }
+  void openCard();
+  void closeCard();
+  bool cardIsOpen() const { return card_.isOpen(); }
+
+  // Writes the final frame; the program's end calls it once.
+  void takeEndFrame();
+
+  const Screen& screen() const { return screen_; }
+
+ private:
+  void printToScreen(std::u32string_view item, PrintSeparator sep);
+  void printToCard(std::string_view item, PrintSeparator sep);
+  void commaOnScreen();
+  void writePrompt(std::string_view prompt, bool questionMark);
+  std::string readAnswer();
+  void drawAnswer(int startRow, int startCol, std::size_t oldLength,
+                  const std::u32string& text, std::size_t cursor);
+  Key nextKey();
+  void present();
+  void takeFrame(FrameReason reason);
+  [[noreturn]] void breakProgram();
+  [[noreturn]] void fault(CardFault fault);
+  [[noreturn]] void closingKeyWait();
+  void check(CardFault result);
+
+  Seams seams_;
+  Screen screen_;
+  CardChannel card_;
+  std::string cardPlace_ = "openCard";
+  bool ending_ = false;  // a break or fault is under way
+};
+
+}  // namespace zkp

@@ -1,0 +1,116 @@
+#include "console/random.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+
+#include "tests/fakes.h"
+
+namespace zkp {
+namespace {
+
+using testing::FakeClock;
+
+TEST(RandomTest, NoonDrawsFollowTheWorkedBurst) {
+  // Three draws in the same hundredth at 12:00:00.00 from the start state.
+  FakeClock clock({12, 0, 0, 0});
+  Random r(clock);
+  EXPECT_EQ(r.state(), 327680u);
+
+  r.reseed(clock.now());
+  EXPECT_EQ(r.state(), 0x58E500u);
+  const float u = r.nextUniform();
+  EXPECT_EQ(r.state(), 0x8CEFC3u);
+  EXPECT_NEAR(u, 0.55053347, 1e-8);
+
+  Random a(clock), b(clock);
+  EXPECT_EQ(a.drawBelow(6), 3);
+  EXPECT_EQ(b.drawBelow(10), 5);
+
+  // The burst goes on from the low byte the first draw left.
+  r.reseed(clock.now());
+  EXPECT_EQ(r.state(), 0x58E5C3u);
+  r.nextUniform();
+  EXPECT_EQ(r.state(), 0x77B97Au);
+  r.reseed(clock.now());
+  EXPECT_EQ(r.state(), 0x58E57Au);
+  r.nextUniform();
+  EXPECT_EQ(r.state(), 0x3F5655u);
+
+  EXPECT_EQ(a.drawBelow(6), 2);
+  EXPECT_EQ(a.drawBelow(6), 1);
+}
+
+TEST(RandomTest, ClockValueIsRoundedToSinglePrecision) {
+  EXPECT_EQ(secondsOfDay({12, 0, 0, 0}), 43200.0f);
+  EXPECT_EQ(secondsOfDay({12, 0, 0, 5}), 43200.05078125f);
+  EXPECT_EQ(secondsOfDay({0, 0, 0, 0}), 0.0f);
+  EXPECT_EQ(secondsOfDay({23, 59, 59, 99}), 86399.99f);
+
+  FakeClock clock({12, 0, 0, 5});
+  Random r(clock, 0);
+  r.reseed(clock.now());
+  EXPECT_EQ(r.state() >> 8, 0x58E4u);
+}
+
+TEST(RandomTest, SecondsOfDayIsTheNearestFloatForEveryHundredth) {
+  // Exact check against integer arithmetic: no float is nearer to n/100.
+  for (int n = 0; n < 8640000; n += 7) {
+    TimeOfDay t{n / 360000, n / 6000 % 60, n / 100 % 60, n % 100};
+    const float f = secondsOfDay(t);
+    const double err = std::abs(static_cast<double>(f) * 100 - n);
+    const double below = std::abs(static_cast<double>(std::nextafter(f, 0.0f)) * 100 - n);
+    const double above = std::abs(static_cast<double>(std::nextafter(f, 1e9f)) * 100 - n);
+    ASSERT_LE(err, below) << n;
+    ASSERT_LE(err, above) << n;
+  }
+}
+
+TEST(RandomTest, MidnightClearsTheMiddleBits) {
+  FakeClock clock({0, 0, 0, 0});
+  Random r(clock, 0xFFFFFF);
+  r.reseed(clock.now());
+  EXPECT_EQ(r.state(), 0x0000FFu);
+}
+
+TEST(RandomTest, DrawRanges) {
+  FakeClock clock({9, 30, 15, 42});
+  Random r(clock);
+  for (int i = 0; i < 2000; ++i) {
+    clock.time.hundredths = i % 100;
+    clock.time.seconds = i / 100 % 60;
+    EXPECT_EQ(r.drawBelow(0), 0);
+    EXPECT_EQ(r.drawBelow(1), 0);
+    EXPECT_EQ(r.drawOneTo(1), 1);
+    const int d = r.drawOneTo(12);
+    EXPECT_GE(d, 1);
+    EXPECT_LE(d, 12);
+    const float s = r.drawScaled(5);
+    EXPECT_GE(s, 0.0f);
+    EXPECT_LT(s, 5.0f);
+  }
+}
+
+TEST(RandomTest, GeneratorHasFullPeriod) {
+  FakeClock clock;
+  Random r(clock, 0);
+  std::uint32_t steps = 0;
+  do {
+    r.nextUniform();
+    ++steps;
+  } while (r.state() != 0 && steps <= (1u << 24));
+  EXPECT_EQ(steps, 1u << 24);
+}
+
+TEST(RandomTest, ScaledDrawOfTheTopStateStaysBelowTheScale) {
+  // The largest u is 1 - 2^-24; times 5 it still rounds below 5.
+  EXPECT_LT(static_cast<float>((1.0 - 1.0 / 16777216) * 5.0), 5.0f);
+  FakeClock clock;
+  Random r(clock);
+  EXPECT_EQ(r.drawBelow(6), 3);  // reseeded every draw: one clock reading each
+  EXPECT_EQ(clock.readings, 1);
+}
+
+}  // namespace
+}  // namespace zkp

@@ -1,0 +1,56 @@
+#pragma once
+// The console's screen as data: 80 columns by 25 rows of cells and a cursor.
+// Rows 1 to 24 are the output area; row 25 is never written by the console.
+// The cursor's column runs to 81, one past the right edge: a character
+// written in column 80 leaves the cursor there until the next character or
+// line end moves it on.
+
+#include <array>
+#include <string>
+
+namespace zkp {
+
+class Screen {
+ public:
+  static constexpr int kWidth = 80;
+  static constexpr int kRows = 25;        // rows in the grid
+  static constexpr int kOutputRows = 24;  // rows the console writes to
+
+  Screen() { clear(); }
+
+  // Blanks every row; the cursor goes to row 1, column 1.
+  void clear();
+
+  // Writes one character at the cursor. At column 81 the cursor first moves
+  // to column 1 of the next row (scrolling on row 24).
+  void put(char32_t c);
+
+  // Ends the line: column 1 of the next row; on row 24 the output area
+  // scrolls up one row instead.
+  void newLine();
+
+  // Moves the cursor: row 1 to 24, column 1 to 81.
+  void moveCursor(int row, int col);
+
+  int row() const { return row_; }
+  int col() const { return col_; }
+
+  // The character in a cell, row 1 to 25, column 1 to 80.
+  char32_t at(int row, int col) const { return cells_[row - 1][col - 1]; }
+  void set(int row, int col, char32_t c) { cells_[row - 1][col - 1] = c; }
+
+  // A row as UTF-8 with the blanks at its right end removed.
+  std::string rowText(int row) const;
+
+  // Scrolls the output area up one row; row 24 becomes blank.
+  void scrollUp();
+
+  friend bool operator==(const Screen&, const Screen&) = default;
+
+ private:
+  std::array<std::array<char32_t, kWidth>, kRows> cells_{};
+  int row_ = 1;
+  int col_ = 1;
+};
+
+}  // namespace zkp

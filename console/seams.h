@@ -1,0 +1,88 @@
+#pragma once
+// The small interfaces through which the console reaches the world: keys,
+// the time of day, the display and the card file. The platform folder
+// implements them for real play and script mode; tests use fakes.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "console/key.h"
+
+namespace zkp {
+
+class Screen;
+
+// Where key presses come from.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Blocks until the next key press. nullopt means the input has ended for
+  // good (the key script ran out, the terminal went away).
+  virtual std::optional<Key> next() = 0;
+  // Throws away keys that were typed ahead and not yet read. A key script
+  // types nothing ahead, so for it this does nothing.
+  virtual void discardTypeAhead() = 0;
+};
+
+// The local time of day.
+struct TimeOfDay {
+  int hours = 0;       // 0 to 23
+  int minutes = 0;     // 0 to 59
+  int seconds = 0;     // 0 to 59
+  int hundredths = 0;  // 0 to 99
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual TimeOfDay now() = 0;
+};
+
+// Shows the console's screen to the player.
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Brings what the player sees up to date with `screen` (grid and cursor).
+  // Called before every wait for a key and after every edit of an answer.
+  virtual void present(const Screen& screen) = 0;
+  // Rings the terminal's bell.
+  virtual void bell() = 0;
+};
+
+// Why a frame is taken: a key wait begins, an answer's reading begins, or the
+// program ends.
+enum class FrameReason : std::uint8_t { Key, Answer, End };
+
+class FrameSink {
+ public:
+  virtual ~FrameSink() = default;
+  virtual void frame(const Screen& screen, FrameReason reason) = 0;
+};
+
+// A card-file fault, as the console reports it.
+enum class CardFault : std::uint8_t {
+  None,
+  PermissionDenied,    // "Permission denied"
+  PathFileAccess,      // "Path/File access error" (e.g. a directory of that name)
+  PathNotFound,        // "Path not found"
+  DiskFull,            // "Disk full"
+  DeviceIO,            // "Device I/O error"
+};
+
+// The show card file on disk ("Show.html" in the current directory).
+class CardStore {
+ public:
+  virtual ~CardStore() = default;
+  // Opens the file for writing, creating it when missing. An existing file
+  // keeps its bytes until truncate().
+  virtual CardFault open() = 0;
+  // Empties the open file.
+  virtual CardFault truncate() = 0;
+  // Appends bytes to the open file.
+  virtual CardFault write(std::span<const std::uint8_t> bytes) = 0;
+  // Closes the open file.
+  virtual CardFault close() = 0;
+};
+
+}  // namespace zkp

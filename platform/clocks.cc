@@ -1,0 +1,45 @@
+#include "platform/clocks.h"
+
+#include <algorithm>
+#include <ctime>
+
+namespace zkp {
+
+LocalClock::LocalClock() {
+  // localtime_r need not read TZ itself; reading it once here makes every
+  // reading follow the TZ the program started with.
+  tzset();
+}
+
+TimeOfDay LocalClock::now() {
+  timespec ts{};
+  std::tm local{};
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0 ||
+      localtime_r(&ts.tv_sec, &local) == nullptr) {
+    return {};  // no clock at all: every reading is midnight
+  }
+  return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+          static_cast<int>(ts.tv_nsec / 10'000'000)};
+}
+
+ScriptClock::ScriptClock(const ScriptClockSetting& setting)
+    : hundredths_(((setting.start.hours * 60 + setting.start.minutes) * 60 +
+                   setting.start.seconds) * std::int64_t{100} +
+                  setting.start.hundredths),
+      step_(setting.stepHundredths % kHundredthsPerDay) {}
+
+TimeOfDay ScriptClock::now() {
+  const auto h = hundredths_;
+  return {static_cast<int>(h / 360000), static_cast<int>(h / 6000 % 60),
+          static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
+}
+
+void ScriptClock::advance() { hundredths_ = (hundredths_ + step_) % kHundredthsPerDay; }
+
+std::optional<Key> SteppingKeyboard::next() {
+  std::optional<Key> key = keys_.next();
+  if (key) clock_.advance();
+  return key;
+}
+
+}  // namespace zkp

@@ -1,0 +1,51 @@
+#pragma once
+// The clocks behind the generator's reseeds: the local time of day for real
+// play, and a script clock that gives set readings (the --clock option),
+// moved on after every key press by SteppingKeyboard.
+
+#include <cstdint>
+#include <optional>
+
+#include "console/seams.h"
+#include "platform/clock_setting.h"
+
+namespace zkp {
+
+// The local time of day (the TZ setting applies), to the hundredth. A leap
+// second reads as second 59.
+class LocalClock : public Clock {
+ public:
+  LocalClock();
+  TimeOfDay now() override;
+};
+
+// Gives the same reading until advance() moves it on by the step, wrapping
+// at midnight.
+class ScriptClock : public Clock {
+ public:
+  static constexpr std::int64_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+
+  explicit ScriptClock(const ScriptClockSetting& setting);
+  TimeOfDay now() override;
+  void advance();
+
+ private:
+  std::int64_t hundredths_;  // since midnight, 0 to kHundredthsPerDay - 1
+  std::int64_t step_;        // the step reduced to less than a day
+};
+
+// Hands out the keys of another keyboard and moves the script clock on after
+// each one, so that every key press taken from the input is one step of the
+// clock. The end of the input does not move it.
+class SteppingKeyboard : public Keyboard {
+ public:
+  SteppingKeyboard(Keyboard& keys, ScriptClock& clock) : keys_(keys), clock_(clock) {}
+  std::optional<Key> next() override;
+  void discardTypeAhead() override { keys_.discardTypeAhead(); }
+
+ private:
+  Keyboard& keys_;
+  ScriptClock& clock_;
+};
+
+}  // namespace zkp

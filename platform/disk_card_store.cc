@@ -1,0 +1,75 @@
+#include "platform/disk_card_store.h"
+
+#include <cassert>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace zkp {
+namespace {
+
+CardFault faultFor(int error) {
+  switch (error) {
+    case EISDIR:
+      return CardFault::PathFileAccess;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return CardFault::PermissionDenied;
+    case ENOENT:
+    case ENOTDIR:
+      return CardFault::PathNotFound;
+    case ENOSPC:
+    case EDQUOT:
+      return CardFault::DiskFull;
+    default:
+      return CardFault::DeviceIO;
+  }
+}
+
+}  // namespace
+
+DiskCardStore::~DiskCardStore() { close(); }
+
+CardFault DiskCardStore::open() {
+  assert(fd_ < 0);
+  // No O_TRUNC: the file is emptied only by truncate(), just before the
+  // first block reaches it; O_APPEND makes every write land after what is
+  // there, whatever the descriptor's offset. No O_NOFOLLOW: a Show.html
+  // that links elsewhere (even to a device) is written through the link.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+  return fd_ < 0 ? faultFor(errno) : CardFault::None;
+}
+
+CardFault DiskCardStore::truncate() {
+  if (::ftruncate(fd_, 0) == 0) return CardFault::None;
+  // Devices, pipes and the like have no length to cut.
+  if (errno == EINVAL || errno == ESPIPE) return CardFault::None;
+  return faultFor(errno);
+}
+
+CardFault DiskCardStore::write(std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return faultFor(errno);
+    }
+    // A write that takes nothing and reports nothing would loop for ever.
+    if (n == 0) return CardFault::DeviceIO;
+    bytes = bytes.subspan(static_cast<std::size_t>(n));
+  }
+  return CardFault::None;
+}
+
+CardFault DiskCardStore::close() {
+  if (fd_ < 0) return CardFault::None;
+  // The descriptor is gone after close() whatever it reports (EINTR
+  // included on Linux), so it is never closed twice.
+  const int result = ::close(fd_);
+  fd_ = -1;
+  return result == 0 ? CardFault::None : faultFor(errno);
+}
+
+}  // namespace zkp

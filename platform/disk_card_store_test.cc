@@ -1,0 +1,164 @@
+#include "platform/disk_card_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace zkp {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void writeFile(const fs::path& path, std::string_view text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh directory for each test, removed afterwards. Others may enter it
+// (but not write to it), so that a test can run as an unprivileged user.
+class DiskCardStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "zkp_card_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    fs::permissions(dir_, fs::perms(0755));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path dir_;
+};
+
+TEST_F(DiskCardStoreTest, CreatesAMissingFileAndWritesEveryBlock) {
+  const mode_t oldMask = ::umask(022);
+  DiskCardStore store((dir_ / "Show.html").string());
+  EXPECT_EQ(store.open(), CardFault::None);
+  ::umask(oldMask);
+  EXPECT_EQ(store.truncate(), CardFault::None);
+  EXPECT_EQ(store.write(bytesOf("ZKP Weekly\r\n")), CardFault::None);
+  const std::string big(100000, 'x');
+  EXPECT_EQ(store.write(bytesOf(big)), CardFault::None);
+  EXPECT_EQ(store.close(), CardFault::None);
+  EXPECT_EQ(fileText(dir_ / "Show.html"), "ZKP Weekly\r\n" + big);
+  EXPECT_EQ(fs::status(dir_ / "Show.html").permissions(), fs::perms(0644));
+}
+
+TEST_F(DiskCardStoreTest, KeepsAnOldFileUntilTruncated) {
+  const fs::path path = dir_ / "Show.html";
+  writeFile(path, "last week's much longer card");
+  DiskCardStore store(path.string());
+  ASSERT_EQ(store.open(), CardFault::None);
+  EXPECT_EQ(fileText(path), "last week's much longer card");
+  EXPECT_EQ(store.truncate(), CardFault::None);
+  EXPECT_EQ(fileText(path), "");
+  EXPECT_EQ(store.write(bytesOf("new")), CardFault::None);
+  EXPECT_EQ(store.close(), CardFault::None);
+  EXPECT_EQ(fileText(path), "new");
+}
+
+TEST_F(DiskCardStoreTest, UsesShowHtmlInTheCurrentDirectoryByDefault) {
+  const fs::path old = fs::current_path();
+  fs::current_path(dir_);
+  {
+    DiskCardStore store;
+    EXPECT_EQ(store.open(), CardFault::None);
+    EXPECT_EQ(store.write(bytesOf("card")), CardFault::None);
+    EXPECT_EQ(store.close(), CardFault::None);
+  }
+  fs::current_path(old);
+  EXPECT_EQ(fileText(dir_ / "Show.html"), "card");
+}
+
+TEST_F(DiskCardStoreTest, ReportsAPathThatCannotBeOpened) {
+  fs::create_directory(dir_ / "Show.html");
+  writeFile(dir_ / "plain", "");
+  const struct {
+    fs::path path;
+    CardFault fault;
+  } cases[] = {
+      {dir_ / "Show.html", CardFault::PathFileAccess},      // a directory
+      {dir_ / "missing" / "Show.html", CardFault::PathNotFound},
+      {dir_ / "plain" / "Show.html", CardFault::PathNotFound},  // not a directory
+  };
+  for (const auto& c : cases) {
+    DiskCardStore store(c.path.string());
+    EXPECT_EQ(store.open(), c.fault) << c.path;
+    EXPECT_EQ(store.close(), CardFault::None) << "nothing was open: " << c.path;
+  }
+}
+
+TEST_F(DiskCardStoreTest, FollowsALinkToAFullDisk) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  fs::create_symlink("/dev/full", dir_ / "Show.html");
+  DiskCardStore store((dir_ / "Show.html").string());
+  ASSERT_EQ(store.open(), CardFault::None);
+  EXPECT_EQ(store.truncate(), CardFault::None);  // a device has no length to cut
+  EXPECT_EQ(store.write(bytesOf("card")), CardFault::DiskFull);
+  EXPECT_EQ(store.close(), CardFault::None);
+}
+
+// Opens `path` as the unprivileged user "nobody" in a child process (root
+// passes every permission check) and gives the fault it met; nullopt when
+// the child cannot become that user.
+std::optional<CardFault> openAsNobody(const fs::path& path) {
+  constexpr int kNoUser = 100;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) {
+      ::_exit(kNoUser);
+    }
+    DiskCardStore store(path.string());
+    ::_exit(static_cast<int>(store.open()));
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) == kNoUser) {
+    return std::nullopt;
+  }
+  return static_cast<CardFault>(WEXITSTATUS(status));
+}
+
+TEST_F(DiskCardStoreTest, ReportsPermissionDenied) {
+  fs::create_directory(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms(0555));
+  writeFile(dir_ / "Show.html", "read only");
+  fs::permissions(dir_ / "Show.html", fs::perms(0444));
+  for (const fs::path& path : {dir_ / "locked" / "Show.html", dir_ / "Show.html"}) {
+    std::optional<CardFault> fault;
+    if (::geteuid() == 0) {
+      fault = openAsNobody(path);
+      if (!fault) GTEST_SKIP() << "running as root and cannot become nobody";
+    } else {
+      DiskCardStore store(path.string());
+      fault = store.open();
+    }
+    EXPECT_EQ(fault, CardFault::PermissionDenied) << path;
+  }
+  EXPECT_EQ(fileText(dir_ / "Show.html"), "read only");
+}
+
+}  // namespace
+}  // namespace zkp

@@ -1,0 +1,36 @@
+#include "platform/frame_writer.h"
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace zkp {
+namespace {
+
+std::string_view reasonName(FrameReason reason) {
+  switch (reason) {
+    case FrameReason::Key: return "key";
+    case FrameReason::Answer: return "answer";
+    case FrameReason::End: return "end";
+  }
+  return "key";
+}
+
+}  // namespace
+
+void FrameWriter::frame(const Screen& screen, FrameReason reason) {
+  ++count_;
+  if (!ok_) return;
+  std::string text = "=== frame " + std::to_string(count_) + " ";
+  text += reasonName(reason);
+  text += " " + std::to_string(screen.row()) + "," + std::to_string(screen.col()) + "\n";
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    text += screen.rowText(row);
+    text += '\n';
+  }
+  ok_ = std::fwrite(text.data(), 1, text.size(), out_) == text.size() &&
+        std::fflush(out_) == 0;
+}
+
+}  // namespace zkp

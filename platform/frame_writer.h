@@ -1,0 +1,30 @@
+#pragma once
+// Writes frames of the screen as text (the --frames option): a header line
+// `=== frame N REASON ROW,COL`, then the 25 rows with their trailing blanks
+// removed. N counts from 1; REASON is key, answer or end.
+
+#include <cstdio>
+
+#include "console/seams.h"
+
+namespace zkp {
+
+class FrameWriter : public FrameSink {
+ public:
+  // Writes to `out`, which stays open and stays the caller's to close.
+  explicit FrameWriter(std::FILE* out) : out_(out) {}
+
+  // Writes one whole frame and flushes it, so that a run cut short leaves
+  // only whole frames behind. After a write fails nothing more is written.
+  void frame(const Screen& screen, FrameReason reason) override;
+
+  // False once a write or flush has failed.
+  bool ok() const { return ok_; }
+
+ private:
+  std::FILE* out_;
+  int count_ = 0;  // frames taken so far
+  bool ok_ = true;
+};
+
+}  // namespace zkp

@@ -1,0 +1,153 @@
+#include "platform/key_script.h"
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+#include "console/utf8.h"
+
+namespace zkp {
+namespace {
+
+// Walks a script character by character, keeping the line and column of the
+// next one. Every line end (LF, CR or CR LF) reads as a single '\n'.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  bool atEnd() const { return pos_ >= bytes_.size(); }
+  int line() const { return line_; }
+  int column() const { return column_; }
+
+  // Takes the next character; false, taking nothing, when it is not valid
+  // UTF-8.
+  bool next(char32_t& c) {
+    const std::string_view seq = bytes_.substr(pos_, sequenceLength());
+    if (seq.empty() || !isValidUtf8(seq)) return false;
+    c = decodeUtf8(seq).front();
+    pos_ += seq.size();
+    if (c == U'\r' && !atEnd() && bytes_[pos_] == '\n') ++pos_;
+    if (c == U'\r' || c == U'\n') {
+      c = U'\n';
+      ++line_;
+      column_ = 1;
+    } else {
+      ++column_;
+    }
+    return true;
+  }
+
+ private:
+  // The length that the lead byte announces; 0 for a byte that cannot lead.
+  std::size_t sequenceLength() const {
+    const auto b = static_cast<std::uint8_t>(bytes_[pos_]);
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 0;
+  }
+
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  int column_ = 1;
+};
+
+// The key a character written raw stands for.
+Key rawKey(char32_t c) {
+  if (c == U'\t') return Key::named(KeyName::Tab);
+  if (c == 27) return Key::named(KeyName::Esc);
+  if (c == 127) return Key::named(KeyName::Backspace);
+  if (c >= 1 && c <= 26) return Key::ctrl(static_cast<char>('A' + c - 1));
+  if (c < 32 || (c >= 0x80 && c <= 0x9F)) return Key::named(KeyName::Other);
+  return Key::character(c);
+}
+
+constexpr std::array<std::pair<std::string_view, KeyName>, 17> kNames{{
+    {"enter", KeyName::Enter},     {"esc", KeyName::Esc},
+    {"tab", KeyName::Tab},         {"bs", KeyName::Backspace},
+    {"del", KeyName::Del},         {"ins", KeyName::Ins},
+    {"left", KeyName::Left},       {"right", KeyName::Right},
+    {"up", KeyName::Up},           {"down", KeyName::Down},
+    {"home", KeyName::Home},       {"end", KeyName::End},
+    {"pgup", KeyName::PageUp},     {"pgdn", KeyName::PageDown},
+    {"c-left", KeyName::CtrlLeft}, {"c-right", KeyName::CtrlRight},
+    {"c-end", KeyName::CtrlEnd},
+}};
+
+std::string lowerAscii(std::u32string_view name) {
+  std::string out;
+  for (char32_t c : name) {
+    if (c >= 0x80) return {};  // no name holds anything but ASCII
+    out.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
+  }
+  return out;
+}
+
+// The key a name between `<` and `>` stands for; nullopt for no key.
+std::optional<Key> namedKey(std::u32string_view name) {
+  const std::string n = lowerAscii(name);
+  if (n == "lt") return Key::character(U'<');
+  for (const auto& [text, key] : kNames) {
+    if (n == text) return Key::named(key);
+  }
+  if (n.size() == 3 && n.starts_with("c-") && n[2] >= 'a' && n[2] <= 'z') {
+    return Key::ctrl(static_cast<char>(n[2] - 'a' + 'A'));
+  }
+  if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && n[1] >= '1' && n[1] <= '9') {
+    int number = n[1] - '0';
+    if (n.size() == 3) {
+      if (number != 1 || n[2] < '0' || n[2] > '2') return std::nullopt;
+      number = 10 + (n[2] - '0');
+    }
+    return Key::function(number);
+  }
+  return std::nullopt;
+}
+
+KeyScriptError invalidUtf8(const Reader& r) {
+  return {r.line(), r.column(), "not valid UTF-8"};
+}
+
+}  // namespace
+
+std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view bytes) {
+  std::vector<Key> keys;
+  Reader r(bytes);
+  while (!r.atEnd()) {
+    const int line = r.line();
+    const int column = r.column();
+    char32_t c;
+    if (!r.next(c)) return invalidUtf8(r);
+    if (c == U'\n') {
+      keys.push_back(Key::named(KeyName::Enter));
+    } else if (c != U'<') {
+      keys.push_back(rawKey(c));
+    } else {
+      // A name ends at `>`; a line end or the end of the script first means
+      // the `<` was never closed.
+      std::u32string name;
+      while (!r.atEnd() && r.line() == line) {
+        if (!r.next(c)) return invalidUtf8(r);
+        if (c == U'>') break;
+        name.push_back(c);
+      }
+      if (c != U'>') return KeyScriptError{line, column, "'<' without a closing '>'"};
+      const std::optional<Key> key = namedKey(name);
+      if (!key) {
+        return KeyScriptError{line, column,
+                              "unknown key name '<" + encodeUtf8(name) + ">'"};
+      }
+      keys.push_back(*key);
+    }
+  }
+  return keys;
+}
+
+std::optional<Key> ScriptKeyboard::next() {
+  if (next_ >= keys_.size()) return std::nullopt;
+  return keys_[next_++];
+}
+
+}  // namespace zkp

@@ -1,0 +1,7 @@
+#include "show/show.h"
+
+namespace zkp {
+
+Scene rateShow(Game&) { return Scene::AdvanceCalendar; }
+
+}  // namespace zkp

@@ -1,0 +1,7 @@
+#include "show/show.h"
+
+namespace zkp {
+
+Scene runShow(Game&) { return Scene::RateShow; }
+
+}  // namespace zkp

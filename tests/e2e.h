@@ -1,0 +1,34 @@
+#pragma once
+// Runs the real zkp binary for end-to-end tests: arguments, standard input,
+// a working directory; gives back the exit status and what it printed.
+
+#include <string>
+#include <vector>
+
+namespace zkp::testing {
+
+struct RunResult {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out;  // standard output
+  std::string err;  // standard error
+};
+
+// The path of the built binary.
+const char* zkpBinary();
+
+// Runs zkp with `args` in `dir` (the current directory when empty), with
+// `input` on standard input. Standard input is a pipe, never a terminal.
+RunResult runZkp(const std::vector<std::string>& args, const std::string& input = "",
+                 const std::string& dir = "");
+
+// A fresh empty directory under the system's temporary one.
+std::string makeTempDir();
+
+// Reads a whole file; empty when it cannot be read.
+std::string readFile(const std::string& path);
+void writeFile(const std::string& path, const std::string& bytes);
+
+// Splits frames output into frames, each a header line plus 25 rows.
+std::vector<std::string> splitFrames(const std::string& frames);
+
+}  // namespace zkp::testing

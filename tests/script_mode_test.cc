@@ -1,0 +1,131 @@
+// The real binary in script mode: the command line, key scripts, frames,
+// and golden frames of the first screens.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/e2e.h"
+
+namespace zkp::testing {
+namespace {
+
+std::string golden(const std::string& name) {
+  return readFile(std::string(ZKP_GOLDEN_DIR) + "/" + name);
+}
+
+struct ScriptRun {
+  RunResult result;
+  std::vector<std::string> frames;
+};
+
+// Runs a key script (given as stdin) with frames to stdout and the noon
+// clock, in a fresh directory.
+ScriptRun play(const std::string& script, const std::string& clock = "12:00:00.00") {
+  const std::string dir = makeTempDir();
+  ScriptRun run;
+  run.result = runZkp({"--script", "-", "--frames", "-", "--clock", clock}, script, dir);
+  run.frames = splitFrames(run.result.out);
+  return run;
+}
+
+TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatus2) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/bad.keys", "abc<Nope>");
+  writeFile(dir + "/open.keys", "abc<Enter");
+  writeFile(dir + "/latin1.keys", "Jos\xE9\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--clock", "25:00:00.00"},
+      {"--clock", "12:00:00"},
+      {"--clock", "12:00:00.00+x"},
+      {"--script"},
+      {"--script", dir + "/missing.keys"},
+      {"--script", dir + "/bad.keys"},
+      {"--script", dir + "/open.keys"},
+      {"--script", dir + "/latin1.keys"},
+      {"--frames", dir + "/no/such/dir/frames"},
+      {"stray"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.back());
+    const RunResult r = runZkp(args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    ASSERT_FALSE(r.err.empty());
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;  // one line
+  }
+}
+
+TEST(CommandLineTest, HelpAndVersionPrintAndExitZero) {
+  const RunResult help = runZkp({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--script"), std::string::npos);
+  EXPECT_NE(help.out.find("--clock"), std::string::npos);
+  const RunResult version = runZkp({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_NE(version.out.find("1.1"), std::string::npos);
+}
+
+TEST(CommandLineTest, NoTerminalAndNoScriptIsRefused) {
+  const RunResult r = runZkp({});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
+}
+
+TEST(ScriptModeTest, WelcomeToHubFrames) {
+  const ScriptRun run = play("Ace\n\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.result.err, "");
+  EXPECT_EQ(run.result.out, golden("welcome_to_hub.frames"));
+}
+
+TEST(ScriptModeTest, ReaskedAndEditedAnswers) {
+  // A name typed, edited (Left, Ins, a letter, Home, Del, End), then a hub
+  // answer refused twice before it is read.
+  const ScriptRun run = play("Aec<Left><Left><Ins>c<Home><Del>B<End>!\n\n5x\n99999999999999999999999999999999999999999\n5\n");
+  EXPECT_EQ(run.result.status, 0);
+  EXPECT_EQ(run.result.out, golden("reasked_answer.frames"));
+}
+
+TEST(ScriptModeTest, ChampionScreenTakesOneArrowKey) {
+  const ScriptRun run = play("Ace\n\n3\n<Up>5\n");
+  EXPECT_EQ(run.result.out, golden("champion.frames"));
+}
+
+TEST(ScriptModeTest, EndOfScriptEndsCleanlyWithTheEndFrame) {
+  const ScriptRun run = play("Ace");
+  EXPECT_EQ(run.result.status, 0);
+  ASSERT_EQ(run.frames.size(), 2u);
+  EXPECT_EQ(run.frames[0].substr(0, run.frames[0].find('\n')), "=== frame 1 answer 2,20");
+  EXPECT_EQ(run.frames[1].substr(0, run.frames[1].find('\n')), "=== frame 2 end 2,23");
+  EXPECT_NE(run.frames[1].find("What is your name? Ace\n"), std::string::npos);
+}
+
+TEST(ScriptModeTest, BreakEndsWithTheClosingKeyWait) {
+  const ScriptRun run = play("Ace<C-C>x");
+  EXPECT_EQ(run.result.status, 0);
+  ASSERT_EQ(run.frames.size(), 3u);
+  EXPECT_EQ(run.frames[1],
+            "=== frame 2 key 3,32\n"
+            "Welcome to ZKP Pronoter\n"
+            "What is your name? Ace*Break*\n"
+            "Hit any key to return to system\n" +
+                std::string(22, '\n'));
+  EXPECT_EQ(run.frames[2].substr(0, run.frames[2].find('\n')), "=== frame 3 end 4,1");
+}
+
+TEST(ScriptModeTest, FramesGoToAFileAndTheClockSteps) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.keys", "Ace\r\n\r\n5\r\n");
+  const RunResult r = runZkp({"--script", dir + "/game.keys", "--frames=" + dir + "/out",
+                              "--clock", "23:59:59.99+1"},
+                             "", dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  const auto frames = splitFrames(readFile(dir + "/out"));
+  ASSERT_EQ(frames.size(), 4u);
+  EXPECT_NE(frames[3].find("Thanks for playing, plese visit"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zkp::testing
