@@ -1,7 +1,138 @@
 #include "booking/booking.h"
 
-namespace zkp {
+#include <array>
+#include <string>
+#include <string_view>
 
-Scene bookShow(Game&) { return Scene::Hub; }
+#include "career/roster.h"
+
+namespace zkp {
+namespace {
+
+// The show names of the weeks that do not ask for them.
+struct WeekShows {
+  std::array<float, 4> weeks;
+  std::string_view home;
+  std::string_view rival;
+};
+
+constexpr std::array<WeekShows, 2> kWeekShows = {{
+    {{1, 3, 5, 7}, "ZKP Monday Blitz", "QVR Steel Riot"},
+    {{2, 4, 6, 8}, "ZKP Uproar", "QVR Slamfest"},
+}};
+
+// The first four roster lines have a second column; each gap is sized so
+// that the second name starts in column 20.
+struct TwoColumnLine {
+  int left;
+  std::string_view gap;
+  int right;
+};
+
+constexpr std::array<TwoColumnLine, 4> kTwoColumnLines = {{
+    {1, "         ", 23},
+    {2, "                ", 24},
+    {3, "          ", 25},
+    {4, "          ", 13},
+}};
+
+void nameShows(Game& game) {
+  GameState& s = game.state;
+  if (s.week == 9) {
+    s.showName = game.console.askText("What do you want the show to be called");
+    s.rivalShowName = game.console.askText("What do you want the QVR show to be called");
+    return;
+  }
+  for (const WeekShows& names : kWeekShows) {
+    for (float w : names.weeks) {
+      if (s.week == w) {
+        s.showName = std::string(names.home);
+        s.rivalShowName = std::string(names.rival);
+      }
+    }
+  }
+}
+
+std::string sidePrompt(int k, int side) {
+  const std::string n = std::to_string(side);
+  return "Match " + std::to_string(k) + " Wrestler " + n + "/team " + n;
+}
+
+float tally(std::string_view side1, std::string_view side2) {
+  return static_cast<float>(starsOf(side1) + starsOf(side2));
+}
+
+void bookMatch(Game& game, int k) {
+  Console& con = game.console;
+  MatchSlot& slot = game.state.slot(k);
+  if (k > 1) con.clearScreen();  // match 1 stays under the name prompts
+  printRoster(con);
+  slot.side1 = con.askText(sidePrompt(k, 1));
+  slot.side2 = con.askText(sidePrompt(k, 2));
+  slot.stars = tally(slot.side1, slot.side2);
+  con.clearScreen();
+  askMatchType(game, k);
+}
+
+// The title match: the champion defends and only the challenger is asked.
+void bookTitleMatch(Game& game) {
+  Console& con = game.console;
+  GameState& s = game.state;
+  MatchSlot& slot = s.slot(6);
+  con.clearScreen();
+  printRoster(con);
+  con.printText("Match 6 Wrestler 1/team 1? ", kSemicolon);
+  con.printText(s.champion, kEndOfLine);
+  slot.side2 = con.askText(sidePrompt(6, 2));
+  slot.stars = tally(s.champion, slot.side2);
+  con.clearScreen();
+  askMatchType(game, 6);
+}
+
+}  // namespace
+
+Scene bookShow(Game& game) {
+  game.console.clearScreen();
+  nameShows(game);
+  for (int k = 1; k <= 5; ++k) bookMatch(game, k);
+  bookTitleMatch(game);
+  return Scene::RunShow;
+}
+
+void printRoster(Console& con) {
+  for (const TwoColumnLine& line : kTwoColumnLines) {
+    con.printText(rosterEntry(line.left).name, kSemicolon);
+    con.printText(line.gap, kSemicolon);
+    con.printText(rosterEntry(line.right).name, kEndOfLine);
+  }
+  // Entry 13 already stands at the end of line 4.
+  for (int n = 5; n <= 22; ++n) {
+    if (n != 13) con.printText(rosterEntry(n).name, kEndOfLine);
+  }
+}
+
+void askMatchType(Game& game, int k) {
+  MatchSlot& slot = game.state.slot(k);
+  slot.gimmickAnswer = game.console.askText("do you want the match to be a gimmick match (y/n)");
+  if (slot.gimmickAnswer == "Y" || slot.gimmickAnswer == "y") {
+    chooseGimmick(game, k);
+  } else if (slot.gimmickAnswer == "N" || slot.gimmickAnswer == "n") {
+    slot.matchType = kStandard;
+  }
+}
+
+void chooseGimmick(Game& game, int k) {
+  Console& con = game.console;
+  con.clearScreen();
+  for (const char* line :
+       {"What gimmick do you want to use?", "1. Cage match", "2. Table match", "3. Ladder match"}) {
+    con.printText(line, kEndOfLine);
+  }
+  const float answer = con.askNumber("");
+  MatchSlot& slot = game.state.slot(k);
+  if (answer == 1) slot.matchType = kCage;
+  if (answer == 2) slot.matchType = kTable;
+  if (answer == 3) slot.matchType = kLadder;
+}
 
 }  // namespace zkp

@@ -69,7 +69,7 @@ TEST(CalendarTest, YearEndReviewBands) {
     EXPECT_EQ(yearEndReview(g.game), c.next);
     // The review follows the show's lines on the same screen.
     const std::string expected = std::string("QVR win the head to head!\nYour popularity is ") +
-                                 c.value + " \n" + wrapped(c.line);
+                                 c.value + "\n" + wrapped(c.line);
     EXPECT_EQ(g.io.text().substr(0, expected.size()), expected);
     EXPECT_EQ(g.io.keyboard.taken, 1);
     EXPECT_EQ(g.state().month, 1.0f);

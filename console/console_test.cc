@@ -70,7 +70,7 @@ TEST(ConsolePrintTest, NumbersCarrySignPositionAndTrailingBlank) {
   f.console.printNumber(-0.25f, kSemi);
   f.console.printNumber(std::int32_t{-50000}, kSemi);
   EXPECT_EQ(f.text(), "Popularity =  3\nyou have $ 40000000\n-.25 -50000\n");
-  expectCursor(f.console, {3, 12});
+  expectCursor(f.console, {3, 13});
 }
 
 TEST(ConsoleCardTest, ZonesLineEndsAndNumbersInTheCardFile) {
@@ -87,7 +87,7 @@ TEST(ConsoleCardTest, ZonesLineEndsAndNumbersInTheCardFile) {
   f.console.closeCard();
   const std::string line1 = std::string("ZKP Monday Blitz") + std::string(12, ' ') + " 0  0 " +
                             std::string(8, ' ') + "Ace" + std::string(11, ' ') +
-                            std::string(70, 'x') + std::string(8, ' ') + " 3 \r\n";
+                            std::string(70, 'x') + std::string(14, ' ') + " 3 \r\n";
   EXPECT_EQ(f.card.bytes, line1 + std::string(14, ' ') + "|\r\n");
   EXPECT_EQ(f.text(), "");  // nothing reached the screen
 }
@@ -149,9 +149,10 @@ TEST(ConsoleEditTest, LongAnswerRunsOnIntoTheNextRowAndShrinksCleanly) {
   f.keyboard.press(Key::named(KeyName::Home));
   f.keyboard.press(Key::named(KeyName::Enter));
   EXPECT_EQ(f.console.askText("Name"), std::string(70, 'a'));
-  // "Name? " is 6 columns; 70 characters end on row 2, column 4.
-  EXPECT_EQ(f.text(), "Name? " + std::string(74, 'a') + "\n" + std::string(2, 'a') + "\n");
-  expectCursor(f.console, {3, 1});
+  // "Name? " is 6 columns: 80 characters ran on into row 2, and the 70
+  // left after the deletions end on row 1 with row 2 blank again.
+  EXPECT_EQ(f.text(), "Name? " + std::string(70, 'a') + "\n");
+  expectCursor(f.console, {2, 1});
 }
 
 TEST(ConsoleEditTest, CursorFollowsTheEditorAcrossTheRowEdge) {

@@ -1,7 +1,89 @@
+#include <cstdint>
+#include <limits>
+
+#include "show/card_file.h"
 #include "show/show.h"
 
 namespace zkp {
+namespace {
 
-Scene rateShow(Game&) { return Scene::AdvanceCalendar; }
+constexpr float kRatingCap = 7;
+constexpr std::int32_t kShowCost = 50000;
+
+// Money is a signed 32-bit number; income that would carry it past the
+// largest value leaves it at the largest value instead of wrapping.
+void addIncome(std::int32_t& money, std::int32_t amount) {
+  constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+  const std::int64_t sum = static_cast<std::int64_t>(money) + amount;
+  money = static_cast<std::int32_t>(sum > kMost ? kMost : sum);
+}
+
+// The tests are independent: a popularity above 5 and below 6 earns twice.
+void earnIncome(GameState& s) {
+  const float p = s.popularity;
+  if (p < 3) addIncome(s.money, 1000);
+  if (p == 3) addIncome(s.money, 10000);
+  if (p < 6) addIncome(s.money, 100000);
+  if (p > 5) addIncome(s.money, 1000000);
+}
+
+// Each test sees the value the one before left, so a draw of 1 or 2 both
+// end at 6.5.
+float drawRivalDrift(Random& random) {
+  float v = static_cast<float>(random.drawBelow(3));
+  if (v == 1) v = v + 1;
+  if (v == 2) v = v + 1.5f;
+  if (v > 3) v = v + 3;
+  return v;
+}
+
+void printHeadToHead(Console& con, float home, float rival) {
+  if (home > rival) {
+    con.printText("ZKP win the head to head!", kEndOfLine);
+  } else if (rival > home) {
+    con.printText("QVR win the head to head!", kEndOfLine);
+  } else {
+    con.printText("The head to head is tied!", kEndOfLine);
+  }
+}
+
+// Shows both ratings and the verdict, and closes the card.
+void showVerdict(Game& game) {
+  Console& con = game.console;
+  GameState& s = game.state;
+  con.clearScreen();
+  con.printText(s.showName, kEndOfLine);
+  float sum = 0;
+  for (const MatchSlot& m : s.card) sum = sum + m.stars;
+  s.showRating = sum / 6 + s.popularity;
+  s.rivalRating = game.random.drawScaled(s.rivalBasePopularity) + s.rivalBasePopularity;
+  if (s.showRating > kRatingCap) s.showRating = kRatingCap;
+  con.printText("rating = ", kSemicolon);
+  con.printNumber(s.showRating, kEndOfLine);
+  closeCard(con, s.showRating);
+  if (s.rivalRating > kRatingCap) s.rivalRating = kRatingCap;
+  con.printText(s.rivalShowName, kEndOfLine);
+  con.printText("QVR Rating = ", kSemicolon);
+  con.printNumber(s.rivalRating, kEndOfLine);
+  printHeadToHead(con, s.showRating, s.rivalRating);
+}
+
+}  // namespace
+
+Scene rateShow(Game& game) {
+  GameState& s = game.state;
+  showVerdict(game);
+  // The consequences are booked without a word: the hub and the business
+  // office show them.
+  s.popularity = s.showRating + s.promotionBonus;
+  earnIncome(s);
+  s.promotionBonus = 0;
+  s.showRating = 0;
+  s.money = s.money - kShowCost;
+  s.rivalPopularityBonus = drawRivalDrift(game.random);
+  game.console.waitKey();
+  for (MatchSlot& m : s.card) m.stars = 0;
+  return Scene::AdvanceCalendar;
+}
 
 }  // namespace zkp

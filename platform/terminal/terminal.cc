@@ -1,0 +1,245 @@
+#include "platform/terminal/terminal.h"
+
+#define NCURSES_NOMACROS
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/terminal/key_map.h"
+#include "platform/terminal/terminal_signals.h"
+
+namespace zkp {
+namespace {
+
+constexpr int kEscDelayMs = 25;  // curses' default of 1000 ms makes Esc feel dead
+constexpr int kOut = STDOUT_FILENO;
+
+// Terminal descriptions ask for delays as $<n>; the terminals of today need
+// none, and the signal handlers, which send these bytes, cannot pad.
+std::string withoutPadding(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+      const std::size_t end = s.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+std::string capability(const char* name) {
+  const char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
+  return withoutPadding(s);
+}
+
+// The game's texts and the Screen are Unicode; typed é is decoded only in a
+// UTF-8 locale, so one is taken when the environment names none. Only the
+// character type is set: nothing else in the program may follow the locale.
+void useUtf8Characters() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+void writeOut(std::string_view bytes) {
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  std::fflush(stdout);
+}
+
+// Curses' modes: raw (Ctrl+C and Ctrl+Z arrive as keys), keys decoded, a
+// short Esc delay, scrolling by the terminal where it saves bytes, and every
+// refresh finished even while keys are waiting.
+void setModes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  set_escdelay(kEscDelayMs);
+  idlok(stdscr, TRUE);
+  typeahead(-1);
+  const auto sequences = taughtSequences();
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    define_key(sequences[i].bytes, kTaughtCodeBase + static_cast<int>(i));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<Terminal> Terminal::open(std::string* error) {
+  if (isatty(STDIN_FILENO) == 0) {
+    *error = "standard input is not a terminal; the game needs a terminal, or --script FILE";
+    return nullptr;
+  }
+  termios shell{};
+  if (isatty(kOut) == 0 || tcgetattr(kOut, &shell) != 0) {
+    *error = "standard output is not a terminal; the game needs a terminal, or --script FILE";
+    return nullptr;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') {
+    *error = "TERM is not set, so the terminal's type is unknown";
+    return nullptr;
+  }
+  useUtf8Characters();
+  // The handlers go in first: curses installs its own, which are not safe
+  // in a signal handler, only where it finds the default action.
+  terminal_signals::arm(kOut, shell);
+  SCREEN* screen = newterm(type, stdout, stdin);
+  if (screen == nullptr) {
+    terminal_signals::disarm();
+    *error = std::string("the terminal type '") + type + "' (TERM) is not known here";
+    return nullptr;
+  }
+  std::unique_ptr<Terminal> t(new Terminal());
+  t->screen_ = screen;
+  setModes();
+  terminal_signals::setSequences(
+      capability("sgr0") + capability("rmkx") + capability("cnorm") + capability("rmcup"),
+      capability("smcup") + capability("smkx"));
+  t->altScreen_ = !capability("smcup").empty();
+  termios game{};
+  if (tcgetattr(kOut, &game) == 0) terminal_signals::setGameMode(game);
+  return t;
+}
+
+Terminal::~Terminal() {
+  if (!finished_) {
+    endwin();
+    terminal_signals::disarm();
+  }
+  delscreen(screen_);
+}
+
+std::optional<Key> Terminal::next() {
+  for (;;) {
+    if (terminal_signals::takeResumed()) afterStop();
+    if (!keys_.empty() && CursesView::fits()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    if (!readInput()) return std::nullopt;
+  }
+}
+
+bool Terminal::readInput() {
+  wint_t ch = 0;
+  errno = 0;
+  const int got = wget_wch(stdscr, &ch);
+  // A signal handler ran (a stop and continue): look again. Anything else
+  // is the end of the input: the terminal has gone away.
+  if (got == ERR) return errno == EINTR;
+  if (got == KEY_CODE_YES) {
+    if (ch == KEY_RESIZE) {
+      view_.repaint();
+    } else {
+      keys_.push_back(keyFromCode(static_cast<int>(ch)));
+    }
+  } else if (ch == 26) {
+    terminal_signals::suspend();  // Ctrl+Z: the keyboard never gives it
+  } else if (ch == 27) {
+    takeEscape();
+  } else {
+    keys_.push_back(keyFromChar(static_cast<char32_t>(ch)));
+  }
+  return true;
+}
+
+// Curses gives Esc alone after its delay, or at once as the head of a
+// sequence it does not know, whose other bytes are then waiting. Such a
+// sequence (Shift+Up, say) is one key that means nothing.
+void Terminal::takeEscape() {
+  wtimeout(stdscr, 0);
+  wint_t ch = 0;
+  const int got = wget_wch(stdscr, &ch);
+  if (got == OK && (ch == '[' || ch == 'O')) {
+    skipSequence(ch == '[');
+    keys_.push_back(Key::named(KeyName::Other));
+  } else {
+    keys_.push_back(Key::named(KeyName::Esc));
+    if (got == OK) unget_wch(static_cast<wchar_t>(ch));
+    if (got == KEY_CODE_YES) ungetch(static_cast<int>(ch));
+  }
+  wtimeout(stdscr, -1);
+}
+
+// Reads the rest of a control sequence: ESC [ parameters and intermediates
+// up to a final byte (with the Linux console's ESC [ [ letter), or ESC O and
+// one character. What does not belong to it is left for the next read.
+void Terminal::skipSequence(bool csi) {
+  wtimeout(stdscr, kEscDelayMs);
+  bool first = true;
+  for (;;) {
+    wint_t ch = 0;
+    const int got = wget_wch(stdscr, &ch);
+    if (got == KEY_CODE_YES) ungetch(static_cast<int>(ch));
+    if (got != OK) return;
+    if (!csi) return;
+    const bool linuxFunctionKey = first && ch == '[';
+    first = false;
+    if (linuxFunctionKey || (ch >= 0x20 && ch <= 0x3F)) continue;
+    if (ch < 0x40 || ch > 0x7E) unget_wch(static_cast<wchar_t>(ch));
+    return;
+  }
+}
+
+void Terminal::afterStop() {
+  // A resize while the process stood still signalled the shell, not us.
+  winsize size{};
+  if (ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  view_.repaint();
+}
+
+void Terminal::discardTypeAhead() {
+  keys_.clear();
+  flushinp();
+}
+
+void Terminal::present(const Screen& screen) { view_.present(screen); }
+
+void Terminal::bell() { beep(); }
+
+void Terminal::finish(const Screen& last) {
+  if (finished_) return;
+  finished_ = true;
+  const bool shown = CursesView::fits() && view_.model() == last;
+  const int lines = LINES;
+  endwin();
+  terminal_signals::disarm();
+  if (altScreen_ || !shown) {
+    // Leaving the alternate screen brought back what was there before the
+    // game: the last screen goes below it, the prompt below that.
+    writeOut(plainRows(last));
+    return;
+  }
+  // Without an alternate screen the game's last screen is still there; the
+  // cursor goes to the row after its last text.
+  const std::string text = plainRows(last);
+  const int rows = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  const std::string cup = capability("cup");
+  if (cup.empty()) return;
+  std::string move = withoutPadding(tiparm(cup.c_str(), std::min(rows, lines - 1), 0));
+  if (rows >= lines) move += '\n';
+  writeOut(move);
+}
+
+}  // namespace zkp

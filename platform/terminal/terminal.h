@@ -1,0 +1,61 @@
+#pragma once
+// The real terminal: keys from the keyboard and the console's screen drawn
+// with curses, under whatever TERM says the terminal is. Handles a resize,
+// Ctrl+Z and the signals that end the process by itself, and gives the
+// terminal back as it found it on every way out.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+#include "console/seams.h"
+#include "platform/terminal/curses_view.h"
+
+struct screen;  // curses' SCREEN
+
+namespace zkp {
+
+class Terminal : public Keyboard, public Display {
+ public:
+  // Takes over the terminal on standard input and output. Gives null and
+  // sets *error (one line, no newline) when standard input or output is not
+  // a terminal, or curses cannot start on it (an unknown TERM).
+  static std::unique_ptr<Terminal> open(std::string* error);
+
+  Terminal(const Terminal&) = delete;
+  Terminal& operator=(const Terminal&) = delete;
+  // Restores the terminal if finish() was not called.
+  ~Terminal() override;
+
+  // Blocks until a key is there. A resize, a stop and continue (Ctrl+Z is
+  // taken here and never given) and a terminal too small for the game are
+  // handled inside; keys typed while the game cannot be seen are kept, in
+  // order, until it can. nullopt when the terminal has gone away.
+  std::optional<Key> next() override;
+  void discardTypeAhead() override;
+
+  void present(const Screen& screen) override;
+  void bell() override;
+
+  // Leaves curses and restores the terminal; then leaves `last` on the
+  // terminal's normal screen, as plain rows, with the cursor below it for
+  // the shell's prompt.
+  void finish(const Screen& last);
+
+ private:
+  Terminal() = default;
+  bool readInput();  // false when the input has ended
+  void takeEscape();
+  void skipSequence(bool csi);
+  void afterStop();
+
+  ::screen* screen_ = nullptr;
+  CursesView view_;
+  std::deque<Key> keys_;  // decoded and not yet given
+  bool altScreen_ = false;  // the terminal description has an alternate screen
+  bool finished_ = false;
+};
+
+}  // namespace zkp

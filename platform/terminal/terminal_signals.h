@@ -1,0 +1,40 @@
+#pragma once
+// Gives the terminal back however the process goes: the handlers of the
+// signals that end or stop it, and the exit hook. A handler may only call
+// async-signal-safe functions, so everything it needs (the settings from
+// before the game, the bytes that leave the game's modes) is stored here in
+// advance by the normal flow.
+
+#include <termios.h>
+
+#include <string_view>
+
+namespace zkp::terminal_signals {
+
+// Stores what a restore needs and installs the handlers: SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT and the crashes restore and then die by the same signal;
+// SIGTSTP restores, stops, and on SIGCONT puts the game's modes back.
+// SIGCONT after any stop puts them back too. An exit hook restores when the
+// process leaves by exit() without the normal end. Call before curses
+// starts, so that curses leaves these signals alone.
+void arm(int fd, const termios& shell);
+
+// The bytes that undo the game's modes (alternate screen, keypad,
+// attributes, hidden cursor) and the ones that set them again after a stop.
+void setSequences(std::string_view leave, std::string_view enter);
+
+// The settings the game runs with, put back after a stop.
+void setGameMode(const termios& game);
+
+// The terminal is the shell's again: the handlers are removed and nothing
+// more is restored.
+void disarm();
+
+// True once after each stop and continue: the screen has to be painted anew.
+bool takeResumed();
+
+// Stops the process as Ctrl+Z does in any terminal program, through the
+// same path as a SIGTSTP sent from outside.
+void suspend();
+
+}  // namespace zkp::terminal_signals
