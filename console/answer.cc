@@ -1,6 +1,7 @@
 #include "console/answer.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -126,7 +127,8 @@ std::optional<float> decimalValue(const DecimalText& t) {
     if (magnitudeOrder(t) > 0) return std::nullopt;
     return 0.0f;  // below the smallest denormal: underflows to zero
   }
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  // splitDecimal let through only what from_chars reads whole.
+  assert(ec == std::errc() && end == text.data() + text.size());
   return value;
 }
 

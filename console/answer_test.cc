@@ -12,15 +12,15 @@ namespace {
 using Status = NumberAnswer::Status;
 
 TEST(ParseTextAnswerTest, TakesTheAnswerApart) {
+  // clang-format off
   const struct {
     const char* line;
     const char* answer;
-  // clang-format off
   } cases[] = {
       {"", ""},
       {"    ", ""},
-      {"  Hulk Hogan  ", "Hulk Hogan"},
-      {"\t\n Sting", "Sting"},
+      {"  Iron Duke  ", "Iron Duke"},
+      {"\t\n Duke", "Duke"},
       {"MiXeD  case inside", "MiXeD  case inside"},
       {"Name\t", "Name\t"},  // only blanks are trimmed at the end
       {"Name\t  ", "Name\t"},
@@ -42,7 +42,7 @@ TEST(ParseTextAnswerTest, TakesTheAnswerApart) {
 }
 
 TEST(ParseTextAnswerTest, RefusesASecondAnswerOrTextAfterTheQuote) {
-  const char* lines[] = {"a,b", "Sting,", ",", "  ,x", "\"x\" y", "\"x\",", "\"x\"\"y\""};
+  const char* lines[] = {"a,b", "Duke,", ",", "  ,x", "\"x\" y", "\"x\",", "\"x\"\"y\""};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     EXPECT_FALSE(parseTextAnswer(line).has_value());
@@ -165,10 +165,10 @@ TEST(ParseNumberAnswerTest, RefusesLinesThatAreNotOneNumber) {
 }
 
 TEST(ParseNumberAnswerTest, GivesAReasonForValuesItCannotCarry) {
+  // clang-format off
   const struct {
     std::string line;
     Status status;
-  // clang-format off
   } cases[] = {
       {std::string(41, '9'), Status::Overflow},
       {"1e39", Status::Overflow},

@@ -39,13 +39,15 @@ Digits sevenDigits(double magnitude) {
   return d;
 }
 
+// Texts are built by appending: GCC 12 warns falsely (-Wrestrict) about
+// `"." + str` once optimised.
 std::string exponentForm(const std::string& digits, int pointPlace) {
-  std::string out(1, digits[0]);
-  if (digits.size() > 1) out += "." + digits.substr(1);
+  std::string out = digits.substr(0, 1);
+  if (digits.size() > 1) out.append(".").append(digits, 1);
   const int power = pointPlace - 1;
   char buf[16];
   std::snprintf(buf, sizeof buf, "E%c%02d", power < 0 ? '-' : '+', std::abs(power));
-  return out + buf;
+  return out.append(buf);
 }
 
 std::string layout(const Digits& d) {
@@ -53,9 +55,10 @@ std::string layout(const Digits& d) {
   const int e = d.lastPower;
   const int p = e + n;  // digits before the decimal point
   if (e > 7 || e < -7 || p > 7) return exponentForm(d.digits, p);
-  if (p <= 0) return "." + std::string(-p, '0') + d.digits;
-  if (n <= p) return d.digits + std::string(p - n, '0');
-  return d.digits.substr(0, p) + "." + d.digits.substr(p);
+  std::string out;
+  if (p <= 0) return out.append(".").append(-p, '0').append(d.digits);
+  if (n <= p) return out.append(d.digits).append(p - n, '0');
+  return out.append(d.digits, 0, p).append(".").append(d.digits, p);
 }
 
 }  // namespace
@@ -65,16 +68,17 @@ std::string layout(const Digits& d) {
 // fault shows up on the screen instead of crashing the print.
 std::string formatSingle(float v) {
   if (std::isnan(v)) return " NaN";
-  const std::string sign = v < 0 ? "-" : " ";
-  if (std::isinf(v)) return sign + "Inf";
+  std::string out = v < 0 ? "-" : " ";
+  if (std::isinf(v)) return out.append("Inf");
   if (v == 0) return " 0";
-  return sign + layout(sevenDigits(std::fabs(static_cast<double>(v))));
+  return out.append(layout(sevenDigits(std::fabs(static_cast<double>(v)))));
 }
 
 std::string formatWhole(std::int32_t w) {
   // Widened first: the magnitude of INT32_MIN does not fit in 32 bits.
   const std::int64_t wide = w;
-  return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide);
+  std::string out = wide < 0 ? "-" : " ";
+  return out.append(std::to_string(wide < 0 ? -wide : wide));
 }
 
 }  // namespace zkp

@@ -283,8 +283,8 @@ constexpr FinishStep kLadderWinOfB[] = {ResultLine, Title, CardResult, KeyWait};
 // clang-format on
 const BoutTable& boutTable(Kind kind) {
   // Built once and never destroyed, like every table of the game.
-  static const auto& tables = *new std::array<BoutTable, 4>{
-      standardBout(), cageBout(), tableBout(), ladderBout()};
+  static const auto& tables =
+      *new std::array<BoutTable, 4>{standardBout(), cageBout(), tableBout(), ladderBout()};
   return tables.at(static_cast<std::size_t>(kind));
 }
 

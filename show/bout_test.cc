@@ -25,9 +25,7 @@ struct BoutCase {
 
 class BoutTransitions : public ::testing::TestWithParam<BoutCase> {};
 
-std::string caseName(const ::testing::TestParamInfo<BoutCase>& param) {
-  return param.param.name;
-}
+std::string caseName(const ::testing::TestParamInfo<BoutCase>& param) { return param.param.name; }
 
 TEST_P(BoutTransitions, PrintWaitAndDrawInOrder) {
   const BoutCase& c = GetParam();
@@ -161,8 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Ladder, BoutTransitions, ::testing::Values(
 TEST(BoutScreens, ChampionLosesAStandardBout) {
   BoutRig rig;
   rig.game.state.champion = "Rex Danforth";
-  rig.run("standard", "Rex Danforth", "Rory Vantassel",
-          {below(1), oneTo(14), oneTo(12), oneTo(3)});
+  rig.run("standard", "Rex Danforth", "Rory Vantassel", {below(1), oneTo(14), oneTo(12), oneTo(3)});
   const std::string start = "Press a key to start\n";
   const std::string pin = "Rory Vantassel goes for the pin\n";
   const std::string three = "Rory Vantassel gets a three count and wins the match!!\n";
@@ -202,12 +199,12 @@ TEST(LadderBout, EachBoutCountsItsVisitsAfresh) {
   rig.trace.clear();
   // The next bout's first visit waits and draws again: its second brings
   // the ladder.
-  rig.run("Ladder", "Ace", "Bob", {below(2), oneTo(4), below(2), oneTo(1), below(1),
-                                   oneTo(14), oneTo(12), oneTo(1)});
+  rig.run("Ladder", "Ace", "Bob",
+          {below(2), oneTo(4), below(2), oneTo(1), below(1), oneTo(14), oneTo(12), oneTo(1)});
   const Trace start(rig.trace.begin(), rig.trace.begin() + 9);
-  EXPECT_EQ(start, (Trace{"clear", "Press a key to start", "draw 3",
-                          "key", "draw 6", "Bob exicutes a top rope elbowdrop on the Ladder on Ace",
-                          "draw 3", "draw 2", "Ace brings the ladder into the ring"}));
+  EXPECT_EQ(start, (Trace{"clear", "Press a key to start", "draw 3", "key", "draw 6",
+                          "Bob exicutes a top rope elbowdrop on the Ladder on Ace", "draw 3",
+                          "draw 2", "Ace brings the ladder into the ring"}));
   EXPECT_EQ(rig.game.state.ladderVisits, 2);
 }
 
