@@ -171,15 +171,17 @@ TEST(LineEditorTest, RefusesWhatWouldPassTheLimit) {
   const std::u32string almost(LineEditor::kMaxLength - 1, U'a');
   const std::u32string tabFits(247, U'a');
   const std::u32string tabPasses(250, U'a');
+  std::u32string xThenFull = full;
+  xThenFull[0] = U'x';
   // clang-format off
   const Case cases[] = {
       {"typing at the end", {full, Key::character(U'x')}, full, 255, false, Result::Refused},
-      {"overwrite still types", {full, kHome, U"x"}, U"x" + full.substr(1), 1, false,
+      {"overwrite still types", {full, kHome, U"x"}, xThenFull, 1, false,
        Result::Continue},
       {"insert refused, mode kept", {full, kHome, kIns, Key::character(U'x')}, full, 0, true,
        Result::Refused},
       {"Right at the end, mode kept", {full, kIns, kRight}, full, 255, true, Result::Refused},
-      {"Right up to the limit", {almost, kRight}, full.substr(0, 254) + U" ", 255, false,
+      {"Right up to the limit", {almost, kRight}, almost + U" ", 255, false,
        Result::Continue},
       {"a Tab that fits", {tabFits, kTab}, tabFits + U" ", 248, false, Result::Continue},
       {"a Tab that passes, refused whole", {tabPasses, kTab}, tabPasses, 250, false,

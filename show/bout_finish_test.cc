@@ -37,6 +37,10 @@ struct FinishCase {
   std::string card;        // the card at the end
 };
 
+void PrintTo(const FinishCase& c, std::ostream* os) {
+  *os << "kind " << static_cast<int>(c.kind) << ", side " << static_cast<int>(c.winner);
+}
+
 class FinishSteps : public ::testing::TestWithParam<FinishCase> {
  protected:
   // Side A (Ace) is the champion; one line of narration stands on screen.
@@ -116,6 +120,11 @@ struct TitleCase {
 
 using TitleParam = std::tuple<const char*, TitleCase>;
 class TitleRules : public ::testing::TestWithParam<TitleParam> {};
+
+// Test listings name a case by its kind and name, not by its bytes.
+void PrintTo(const TitleParam& p, std::ostream* os) {
+  *os << std::get<0>(p) << " " << std::get<1>(p).name;
+}
 
 std::string titleCaseName(const ::testing::TestParamInfo<TitleParam>& param) {
   return std::string(std::get<0>(param.param)) + "_" + std::get<1>(param.param).name;

@@ -25,6 +25,8 @@ struct BoutCase {
 
 class BoutTransitions : public ::testing::TestWithParam<BoutCase> {};
 
+void PrintTo(const BoutCase& c, std::ostream* os) { *os << c.name; }
+
 std::string caseName(const ::testing::TestParamInfo<BoutCase>& param) { return param.param.name; }
 
 TEST_P(BoutTransitions, PrintWaitAndDrawInOrder) {

@@ -92,6 +92,32 @@ TEST(ScriptModeTest, ChampionScreenTakesOneArrowKey) {
   EXPECT_EQ(run.result.out, golden("champion.frames"));
 }
 
+TEST(ScriptModeTest, BankruptcyAfterCampaignsStartsANewGame) {
+  // 41 prime-time campaigns of 1000000 take the 40000000 below 0.
+  std::string script = "Ace\n\n";
+  for (int i = 0; i < 41; ++i) script += "2\n1\n3\nk";
+  script += "k";  // the key wait of the bankruptcy screen
+  const ScriptRun run = play(script);
+  ASSERT_GE(run.frames.size(), 3u);
+  const std::string& broke = run.frames[run.frames.size() - 3];
+  EXPECT_EQ(broke, "=== frame " + std::to_string(run.frames.size() - 2) +
+                       " key 2,1\nZKP is now bankrupt, you're fired!\n" + std::string(24, '\n'));
+  // The next key starts a new game.
+  const std::string& next = run.frames[run.frames.size() - 2];
+  EXPECT_EQ(next.substr(next.find('\n') + 1, 24), "Welcome to ZKP Pronoter\n");
+}
+
+TEST(ScriptModeTest, AnswerBeingEditedShowsItsCursor) {
+  // The run ends while the name is edited: the end frame shows the answer
+  // and the cursor on the character it stands on.
+  const ScriptRun run = play("Rex Danforth<C-Left><Left><Ins>X");
+  ASSERT_EQ(run.frames.size(), 2u);
+  EXPECT_EQ(run.frames[1], "=== frame 2 end 2,24\n"
+                           "Welcome to ZKP Pronoter\n"
+                           "What is your name? RexX Danforth\n" +
+                               std::string(23, '\n'));
+}
+
 TEST(ScriptModeTest, EndOfScriptEndsCleanlyWithTheEndFrame) {
   const ScriptRun run = play("Ace");
   EXPECT_EQ(run.result.status, 0);

@@ -1,0 +1,153 @@
+// The game in a terminal emulator under each TERM: what the player sees
+// after typing, editing, a key wait, a resize and the end of the program.
+
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/terminal/e2e_support.h"
+
+namespace zkp::testing {
+namespace {
+
+const std::vector<std::string> kHub = {
+    "ZKP Promoter version 1.1",
+    "January  2000",
+    "Popularity =  3",
+    "QVR Popularity =  5",
+    "1. Run new card",
+    "2. ZKP Business",
+    "3. Champions",
+    "4. Options",
+    "5. Exit game",
+    "What do you want to go to?",
+};
+
+class GameTest : public ::testing::TestWithParam<TermCase> {
+ protected:
+  // Starts the game and takes it to the hub, the promoter named Al.
+  void toHub(PtySession& game) {
+    ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+    game.type("Al\r");
+    ASSERT_TRUE(game.waitForText("Press Return to continue?")) << game.dump();
+    game.type("\r");
+    ASSERT_TRUE(game.waitForRow(10, kHub[9])) << game.dump();
+  }
+
+  TempDir dir_;
+};
+
+TEST_P(GameTest, WelcomeThenTheHub) {
+  PtySession game(gameIn(dir_, GetParam()));
+  ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+  EXPECT_EQ(game.row(1), "Welcome to ZKP Pronoter");
+  EXPECT_EQ(game.cursorRow(), 2);
+  EXPECT_EQ(game.cursorCol(), 20);
+  toHub(game);
+  std::vector<std::string> expected = kHub;
+  expected.resize(24);
+  EXPECT_EQ(gameRows(game), expected) << game.dump();
+  EXPECT_EQ(game.cursorRow(), 10);
+  EXPECT_EQ(game.cursorCol(), 28);
+  EXPECT_EQ(game.altScreen(), GetParam().altScreen);
+}
+
+TEST_P(GameTest, NameTypedAndEditedWithTheEditingKeys) {
+  const TermCase& t = GetParam();
+  PtySession game(gameIn(dir_, t));
+  ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+  game.type("Bob");
+  ASSERT_TRUE(game.waitForRow(2, "What is your name? Bob")) << game.dump();
+  game.type("\033");  // Esc alone: the whole answer goes
+  ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+  // "Jxon Smitth"; Left and Backspace take the second t; Ctrl+Left goes to
+  // "Smith", where Ins and "Q " insert; Home, "D" and "ö" overwrite "Jx";
+  // Del takes the o; End, "z" and Ctrl+H add a z and take it again.
+  game.type("Jxon Smitth");
+  game.type(t.left);
+  game.type("\177");
+  game.type(t.ctrlLeft);
+  game.type(t.ins);
+  game.type("Q ");
+  game.type(t.home);
+  game.type("Dö");
+  game.type(t.del);
+  game.type(t.end);
+  game.type("z\010");
+  ASSERT_TRUE(game.waitForRow(2, "What is your name? Dön Q Smith")) << game.dump();
+  EXPECT_EQ(game.cursorCol(), 31);
+  EXPECT_EQ(game.bells(), 0);
+  game.type(t.up);  // refused with the bell
+  ASSERT_TRUE(game.waitFor([&] { return game.bells() == 1; })) << game.dump();
+  game.type("\r");
+  ASSERT_TRUE(game.waitForRow(3, "Welcome to Zenith Kombat Pro Dön Q Smith!")) << game.dump();
+  // The same keys in script mode give the same screen.
+  const std::vector<Frame> frames = scriptFrames(
+      dir_, "Bob<Esc>Jxon Smitth<Left><BS><C-Left><Ins>Q <Home>Dö<Del><End>z<C-H><Up>\n");
+  ASSERT_GE(frames.size(), 2u);
+  const Frame& atContinue = frames[frames.size() - 2];
+  EXPECT_EQ(gameRows(game), atContinue.rows) << game.dump();
+  EXPECT_EQ(game.cursorRow(), atContinue.row);
+  EXPECT_EQ(game.cursorCol(), atContinue.col);
+}
+
+TEST_P(GameTest, OneArrowKeySatisfiesAKeyWait) {
+  PtySession game(gameIn(dir_, GetParam()));
+  toHub(game);
+  game.type("3\r");
+  ASSERT_TRUE(game.waitForRow(1, "The world Champion is....")) << game.dump();
+  game.type(GetParam().left);
+  // Had the arrow been several keys, the rest would stand in the answer.
+  game.type("9");
+  ASSERT_TRUE(game.waitForRow(10, "What do you want to go to? 9")) << game.dump();
+  EXPECT_EQ(game.row(1), kHub[0]);
+}
+
+TEST_P(GameTest, SmallTerminalShowsANoticeAndKeepsTheKeys) {
+  PtySession game(gameIn(dir_, GetParam()));
+  toHub(game);
+  game.resize(20, 60);
+  ASSERT_TRUE(game.waitForText("ZKP needs a terminal of at least 80x24; this one is 60x20."))
+      << game.dump();
+  game.type("3\r");  // kept until the game can be seen again
+  game.resize(24, 79);
+  ASSERT_TRUE(game.waitForText("this one is 79x24.")) << game.dump();
+  game.resize(24, 80);
+  ASSERT_TRUE(game.waitForRow(1, "The world Champion is....")) << game.dump();
+  game.type("x");
+  ASSERT_TRUE(game.waitForRow(10, kHub[9])) << game.dump();
+  // A larger terminal has the game at its top-left and nothing else.
+  game.resize(30, 100);
+  game.type("7");
+  ASSERT_TRUE(game.waitForRow(10, "What do you want to go to? 7")) << game.dump();
+  std::vector<std::string> expected = kHub;
+  expected[9] += " 7";
+  expected.resize(30);
+  EXPECT_EQ(game.rows(), expected) << game.dump();
+  EXPECT_EQ(game.cursorCol(), 29);
+}
+
+TEST_P(GameTest, FarewellStaysOnTheScreenWithThePromptBelow) {
+  PtySession game(gameIn(dir_, GetParam()));
+  toHub(game);
+  game.type("5\r");
+  const int status = game.waitExit();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::vector<Frame> frames = scriptFrames(dir_, "Al\n\n5\n");
+  ASSERT_FALSE(frames.empty());
+  const Frame& last = frames.back();
+  ASSERT_EQ(last.reason, "end");
+  ASSERT_EQ(last.rows[10].substr(0, 32), "Thanks for playing, plese visit ");
+  EXPECT_EQ(gameRows(game), last.rows) << game.dump();
+  EXPECT_FALSE(game.altScreen());
+  EXPECT_TRUE(game.cursorVisible());
+  EXPECT_EQ(game.cursorRow(), 12);  // below the farewell, for the prompt
+  EXPECT_EQ(game.cursorCol(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, GameTest, ::testing::ValuesIn(kTermCases), termCaseName);
+
+}  // namespace
+}  // namespace zkp::testing
