@@ -55,14 +55,7 @@ class BookingTest : public ::testing::Test {
   GameState& state() { return g.state(); }
   void type(const std::u32string& keys) { g.io.keyboard.type(keys); }
   const std::vector<Frame>& frames() const { return g.io.frames.frames; }
-  // The rows of a frame, trailing empty rows dropped, one '\n' after each.
-  static std::string frameText(const Frame& f) {
-    std::size_t last = 24;
-    while (last > 0 && f.rows[last - 1].empty()) --last;
-    std::string out;
-    for (std::size_t r = 0; r < last; ++r) out += f.rows[r] + "\n";
-    return out;
-  }
+  static std::string frameText(const Frame& f) { return testing::frameText(f); }
 
   FakeGame g;
 };

@@ -14,6 +14,7 @@ namespace {
 
 using testing::FakeGame;
 using testing::Frame;
+using testing::frameText;
 
 constexpr const char* kOfficeMenu =
     "ZKP Business\n"
@@ -22,14 +23,6 @@ constexpr const char* kOfficeMenu =
     "3. Popularity\n"
     "4. Exit\n";
 
-// A frame's output rows, trailing empty rows dropped, one '\n' after each.
-std::string frameText(const Frame& f) {
-  std::size_t last = Screen::kOutputRows;
-  while (last > 0 && f.rows[last - 1].empty()) --last;
-  std::string out;
-  for (std::size_t r = 0; r < last; ++r) out += f.rows[r] + "\n";
-  return out;
-}
 
 // Runs the office and the hub's two entries as the game loop would, until
 // another screen comes up or the keys run out. Gives the screens run, the

@@ -12,6 +12,7 @@ namespace {
 
 using testing::FakeGame;
 using testing::Frame;
+using testing::frameText;
 
 constexpr const char* kOptionsMenu =
     "Options\n"
@@ -19,14 +20,6 @@ constexpr const char* kOptionsMenu =
     "2. Change Promoters name\n"
     "3. Exit\n";
 
-// A frame's output rows, trailing empty rows dropped, one '\n' after each.
-std::string frameText(const Frame& f) {
-  std::size_t last = Screen::kOutputRows;
-  while (last > 0 && f.rows[last - 1].empty()) --last;
-  std::string out;
-  for (std::size_t r = 0; r < last; ++r) out += f.rows[r] + "\n";
-  return out;
-}
 
 // What each frame showed, "key:" or "answer:" and its text.
 std::vector<std::string> frameTrail(const std::vector<Frame>& frames) {

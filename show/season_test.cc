@@ -16,14 +16,7 @@ namespace {
 
 using testing::FakeGame;
 using testing::Frame;
-
-std::string frameText(const Frame& f) {
-  std::size_t last = 24;
-  while (last > 0 && f.rows[last - 1].empty()) --last;
-  std::string out;
-  for (std::size_t r = 0; r < last; ++r) out += f.rows[r] + "\n";
-  return out;
-}
+using testing::frameText;
 
 class SeasonTest : public ::testing::Test {
  protected:

@@ -103,6 +103,14 @@ std::string screenText(const Screen& screen) {
   return out;
 }
 
+std::string frameText(const Frame& f) {
+  std::size_t last = Screen::kOutputRows;
+  while (last > 0 && f.rows[last - 1].empty()) --last;
+  std::string out;
+  for (std::size_t r = 0; r < last; ++r) out += f.rows[r] + "\n";
+  return out;
+}
+
 std::string FakeConsole::text() const { return screenText(console.screen()); }
 
 }  // namespace zkp::testing

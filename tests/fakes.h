@@ -135,5 +135,7 @@ struct FakeGame {
 
 // A screen's rows 1 to 24, trailing blank rows dropped, one '\n' after each.
 std::string screenText(const Screen& screen);
+// The same for a recorded frame.
+std::string frameText(const Frame& frame);
 
 }  // namespace zkp::testing

@@ -84,7 +84,7 @@ PtySession::~PtySession() {
   vterm_free(vt_);
 }
 
-int PtySession::onOutput(const char* bytes, std::size_t len, void* self) {
+void PtySession::onOutput(const char* bytes, std::size_t len, void* self) {
   auto* s = static_cast<PtySession*>(self);
   if (s->capture_) {
     s->captured_.append(bytes, len);
@@ -92,7 +92,6 @@ int PtySession::onOutput(const char* bytes, std::size_t len, void* self) {
     // The terminal's answers to queries go back to the program.
     [[maybe_unused]] const ssize_t n = write(s->master_, bytes, len);
   }
-  return 0;
 }
 
 int PtySession::onProp(VTermProp prop, VTermValue* value, void* self) {

@@ -65,7 +65,7 @@ class PtySession {
 
  private:
   bool pump(int ms);  // false once the child's side has closed
-  static int onOutput(const char* bytes, std::size_t len, void* self);
+  static void onOutput(const char* bytes, std::size_t len, void* self);
   static int onProp(VTermProp prop, VTermValue* value, void* self);
   static int onBell(void* self);
 
