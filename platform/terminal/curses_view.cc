@@ -50,6 +50,11 @@ std::string plainRows(const Screen& screen) {
   return out;
 }
 
+void CursesView::prepare() {
+  idlok(stdscr, TRUE);
+  typeahead(-1);
+}
+
 bool CursesView::fits() {
   return LINES >= Screen::kOutputRows && COLS >= Screen::kWidth;
 }
@@ -60,9 +65,11 @@ void CursesView::present(const Screen& screen) {
     drawNotice();
     return;
   }
-  if (!drawnValid_) {
+  if (!drawnValid_ || mostlyCleared()) {
+    // Starting from a cleared terminal, only the cells with text are sent.
+    if (drawnValid_) clearok(curscr, TRUE);
     werase(stdscr);
-    drawn_ = Screen();  // the window is blank now: draw every other cell
+    drawn_ = Screen();
     drawnValid_ = true;
   }
   drawChanges();
@@ -74,6 +81,24 @@ void CursesView::repaint() {
   drawnValid_ = false;
   clearok(curscr, TRUE);
   present(model_);
+}
+
+// True when more text goes from the terminal than stays on it, as after the
+// game clears its screen: a clear of the terminal and the text that stays
+// then cost less than blanking the old text row by row.
+bool CursesView::mostlyCleared() const {
+  int going = 0;
+  int staying = 0;
+  for (int row = 1; row <= Screen::kOutputRows; ++row) {
+    for (int col = 1; col <= Screen::kWidth; ++col) {
+      if (model_.at(row, col) != U' ') {
+        ++staying;
+      } else if (drawn_.at(row, col) != U' ') {
+        ++going;
+      }
+    }
+  }
+  return going > staying;
 }
 
 void CursesView::drawChanges() {

@@ -16,6 +16,11 @@ class CursesView {
   // set_term when there are several).
   CursesView() = default;
 
+  // Sets curses' drawing up for the game: the terminal's own scrolling where
+  // it saves bytes (a narration line at the bottom of a full screen), and
+  // every refresh finished even while keys are waiting.
+  static void prepare();
+
   // Brings the terminal up to date with `screen`: its grid and its cursor.
   void present(const Screen& screen);
 
@@ -30,6 +35,7 @@ class CursesView {
   const Screen& model() const { return model_; }
 
  private:
+  bool mostlyCleared() const;
   void drawChanges();
   void drawNotice();
 

@@ -36,4 +36,11 @@ std::vector<std::string> gameRows(const PtySession& session) {
   return rows;
 }
 
+bool waitForScreen(PtySession& session, std::vector<std::string> rows, int row, int col) {
+  rows.resize(session.rows().size());
+  return session.waitFor([&] {
+    return session.rows() == rows && session.cursorRow() == row && session.cursorCol() == col;
+  });
+}
+
 }  // namespace zkp::testing

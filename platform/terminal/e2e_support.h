@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ inline const TermCase kTermCases[] = {
     {"linux", "\033[D", "\002", "\033[1~", "\033[4~", "\033[2~", "\033[3~", "\033[A", false},
 };
 
+inline void PrintTo(const TermCase& t, std::ostream* out) { *out << t.term; }
+
 inline std::string termCaseName(const ::testing::TestParamInfo<TermCase>& info) {
   std::string name = info.param.term;
   for (char& c : name) {
@@ -70,7 +73,11 @@ struct Frame {
 // The frames of a script-mode run of the game with the key script `keys`.
 std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys);
 
-// The emulated screen's 24 top rows, each cut to 80 columns.
+// The emulated screen's 24 top rows.
 std::vector<std::string> gameRows(const PtySession& session);
+
+// Waits until the screen's top rows are `rows` (the others blank) and the
+// cursor stands at `row`, `col`.
+bool waitForScreen(PtySession& session, std::vector<std::string> rows, int row, int col);
 
 }  // namespace zkp::testing

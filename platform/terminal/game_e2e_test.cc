@@ -3,6 +3,8 @@
 
 #include <sys/wait.h>
 
+#include <cstdlib>
+
 #include <string>
 #include <vector>
 
@@ -45,11 +47,7 @@ TEST_P(GameTest, WelcomeThenTheHub) {
   EXPECT_EQ(game.cursorRow(), 2);
   EXPECT_EQ(game.cursorCol(), 20);
   toHub(game);
-  std::vector<std::string> expected = kHub;
-  expected.resize(24);
-  EXPECT_EQ(gameRows(game), expected) << game.dump();
-  EXPECT_EQ(game.cursorRow(), 10);
-  EXPECT_EQ(game.cursorCol(), 28);
+  EXPECT_TRUE(waitForScreen(game, kHub, 10, 28)) << game.dump();
   EXPECT_EQ(game.altScreen(), GetParam().altScreen);
 }
 
@@ -75,21 +73,22 @@ TEST_P(GameTest, NameTypedAndEditedWithTheEditingKeys) {
   game.type(t.del);
   game.type(t.end);
   game.type("z\010");
-  ASSERT_TRUE(game.waitForRow(2, "What is your name? Dön Q Smith")) << game.dump();
-  EXPECT_EQ(game.cursorCol(), 31);
+  // The same text stands there after the Del, with the cursor on the ö.
+  ASSERT_TRUE(game.waitFor([&] {
+    return game.row(2) == "What is your name? Dön Q Smith" && game.cursorCol() == 31;
+  })) << game.dump();
   EXPECT_EQ(game.bells(), 0);
   game.type(t.up);  // refused with the bell
   ASSERT_TRUE(game.waitFor([&] { return game.bells() == 1; })) << game.dump();
   game.type("\r");
-  ASSERT_TRUE(game.waitForRow(3, "Welcome to Zenith Kombat Pro Dön Q Smith!")) << game.dump();
-  // The same keys in script mode give the same screen.
+  // The same keys in script mode give the same screen, at the next prompt.
   const std::vector<Frame> frames = scriptFrames(
       dir_, "Bob<Esc>Jxon Smitth<Left><BS><C-Left><Ins>Q <Home>Dö<Del><End>z<C-H><Up>\n");
   ASSERT_GE(frames.size(), 2u);
   const Frame& atContinue = frames[frames.size() - 2];
-  EXPECT_EQ(gameRows(game), atContinue.rows) << game.dump();
-  EXPECT_EQ(game.cursorRow(), atContinue.row);
-  EXPECT_EQ(game.cursorCol(), atContinue.col);
+  ASSERT_EQ(atContinue.rows[2], "Welcome to Zenith Kombat Pro Dön Q Smith!");
+  EXPECT_TRUE(waitForScreen(game, atContinue.rows, atContinue.row, atContinue.col))
+      << game.dump();
 }
 
 TEST_P(GameTest, OneArrowKeySatisfiesAKeyWait) {
@@ -120,12 +119,9 @@ TEST_P(GameTest, SmallTerminalShowsANoticeAndKeepsTheKeys) {
   // A larger terminal has the game at its top-left and nothing else.
   game.resize(30, 100);
   game.type("7");
-  ASSERT_TRUE(game.waitForRow(10, "What do you want to go to? 7")) << game.dump();
   std::vector<std::string> expected = kHub;
   expected[9] += " 7";
-  expected.resize(30);
-  EXPECT_EQ(game.rows(), expected) << game.dump();
-  EXPECT_EQ(game.cursorCol(), 29);
+  EXPECT_TRUE(waitForScreen(game, expected, 10, 29)) << game.dump();
 }
 
 TEST_P(GameTest, FarewellStaysOnTheScreenWithThePromptBelow) {
@@ -147,7 +143,50 @@ TEST_P(GameTest, FarewellStaysOnTheScreenWithThePromptBelow) {
   EXPECT_EQ(game.cursorCol(), 1);
 }
 
+TEST_P(GameTest, CursorPastTheRightEdgeShowsInColumn80) {
+  PtySession game(gameIn(dir_, GetParam()));
+  ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+  // The prompt takes 19 columns: 61 characters fill the row, and the
+  // console's cursor stands in column 81.
+  const std::string name(61, 'n');
+  game.type(name);
+  ASSERT_TRUE(waitForScreen(game, {"Welcome to ZKP Pronoter", "What is your name? " + name}, 2, 80))
+      << game.dump();
+  game.type("m");
+  ASSERT_TRUE(waitForScreen(
+      game, {"Welcome to ZKP Pronoter", "What is your name? " + name, "m"}, 3, 2))
+      << game.dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, GameTest, ::testing::ValuesIn(kTermCases), termCaseName);
+
+// Without a terminal the game cannot start: one line says why, status 2.
+TEST(TerminalRefusalTest, StandardInputThatIsNoTerminal) {
+  TempDir dir;
+  const std::string command = std::string("'") + ZKP_BINARY + "' </dev/null >'" +
+                              dir.file("out") + "' 2>'" + dir.file("err") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(dir.read("err"),
+            "zkp: standard input is not a terminal; the game needs a terminal, or --script FILE\n");
+  EXPECT_EQ(dir.read("out"), "");
+}
+
+TEST(TerminalRefusalTest, UnknownTerminalType) {
+  TempDir dir;
+  // curses leaks a little when it refuses a terminal type; the leak check of
+  // a sanitizer build would change the status.
+  PtySession game(PtyOptions{{"/bin/bash", "-c", std::string("stty -g > before; ") + ZKP_BINARY +
+                                                     "; echo $? > status; stty -g > after"},
+                             "no-such-terminal",
+                             dir.path(),
+                             {"ASAN_OPTIONS=detect_leaks=0"}});
+  ASSERT_EQ(game.waitExit(), 0) << game.dump();
+  EXPECT_EQ(dir.read("status"), "2\n");
+  EXPECT_EQ(game.row(1), "zkp: the terminal type 'no-such-terminal' (TERM) is not known here");
+  EXPECT_EQ(dir.read("after"), dir.read("before"));
+}
 
 }  // namespace
 }  // namespace zkp::testing

@@ -100,12 +100,19 @@ std::string printable(std::string_view bytes) {
 TEST_P(KeysTest, EveryKeyDecodesToExactlyOneKey) {
   // No locale in the environment: the terminal takes UTF-8 all the same.
   ASSERT_TRUE(probe_.waitForRow(1, "probe ready")) << probe_.dump();
+  std::vector<std::string> lines = {"probe ready"};
   for (std::span<const KeyCase> cases : {std::span<const KeyCase>(kEveryTerminal),
                                          keysOf(GetParam().term)}) {
     for (const KeyCase& c : cases) {
       ASSERT_EQ(press(c.bytes), c.shown) << printable(c.bytes) << "\n" << probe_.dump();
+      lines.push_back("key " + std::to_string(count_) + ": " + c.shown);
     }
   }
+  // A line a key has scrolled the screen many times, as narration does:
+  // the terminal shows the last 23 lines, row 24 blank below them.
+  ASSERT_GT(lines.size(), 23u);
+  const std::vector<std::string> last(lines.end() - 23, lines.end());
+  EXPECT_TRUE(waitForScreen(probe_, last, 24, 1)) << probe_.dump();
 }
 
 TEST_P(KeysTest, CtrlZStopsAndIsNoKeyAndCtrlGRings) {

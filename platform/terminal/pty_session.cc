@@ -27,12 +27,15 @@ int msLeft(Clock::time_point end) {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// The settings of `options.env` first: a name's first setting is the one
+// that counts.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
-  std::vector<std::string> env = {"PATH=/usr/local/bin:/usr/bin:/bin", "TERM=" + options.term};
+  std::vector<std::string> env = options.env;
+  env.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
+  env.push_back("TERM=" + options.term);
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }
-  env.insert(env.end(), options.env.begin(), options.env.end());
   return env;
 }
 
@@ -84,14 +87,12 @@ PtySession::~PtySession() {
   vterm_free(vt_);
 }
 
+// Nothing goes back to the program: curses asks the terminal nothing under
+// the TERMs tested, and libvterm would answer the Linux console's cursor
+// shape sequence (ESC [?0c) as if it asked for the terminal's attributes.
 void PtySession::onOutput(const char* bytes, std::size_t len, void* self) {
   auto* s = static_cast<PtySession*>(self);
-  if (s->capture_) {
-    s->captured_.append(bytes, len);
-  } else if (s->master_ >= 0) {
-    // The terminal's answers to queries go back to the program.
-    [[maybe_unused]] const ssize_t n = write(s->master_, bytes, len);
-  }
+  if (s->capture_) s->captured_.append(bytes, len);
 }
 
 int PtySession::onProp(VTermProp prop, VTermValue* value, void* self) {

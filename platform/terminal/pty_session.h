@@ -18,7 +18,7 @@ struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   std::string term;               // TERM in the child
   std::string dir;                // the child's working directory
-  std::vector<std::string> env;   // more NAME=value settings
+  std::vector<std::string> env;   // more NAME=value settings, first to count
   int rows = 24;
   int cols = 80;
 };

@@ -111,7 +111,14 @@ TEST_P(RestoreTest, SuspendRestoresAndResumeRedraws) {
   shell.type("i\r");
   ASSERT_TRUE(shell.waitForRow(3, "Welcome to Zenith Kombat Pro Ali!")) << shell.dump();
   shell.type("\r5\r");
-  ASSERT_TRUE(shell.waitForText("Thanks for playing")) << shell.dump();
+  // The shell's prompt below the farewell: the game has ended.
+  ASSERT_TRUE(shell.waitFor([&] {
+    const std::vector<std::string> rows = shell.rows();
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+      if (rows[i].starts_with("Thanks for playing") && rows[i + 1] == "$") return true;
+    }
+    return false;
+  })) << shell.dump();
   shell.type("stty -g > after; echo ended\r");
   // The command line and its output.
   ASSERT_TRUE(shell.waitFor([&] { return rowsWith(shell, "ended") == 2; })) << shell.dump();

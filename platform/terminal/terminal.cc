@@ -4,6 +4,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -62,8 +63,7 @@ void writeOut(std::string_view bytes) {
 }
 
 // Curses' modes: raw (Ctrl+C and Ctrl+Z arrive as keys), keys decoded, a
-// short Esc delay, scrolling by the terminal where it saves bytes, and every
-// refresh finished even while keys are waiting.
+// short Esc delay, and reads that never wait (the poll in readInput does).
 void setModes() {
   raw();
   noecho();
@@ -71,31 +71,34 @@ void setModes() {
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
-  idlok(stdscr, TRUE);
-  typeahead(-1);
+  wtimeout(stdscr, 0);
+  CursesView::prepare();
   const auto sequences = taughtSequences();
   for (std::size_t i = 0; i < sequences.size(); ++i) {
     define_key(sequences[i].bytes, kTaughtCodeBase + static_cast<int>(i));
   }
 }
 
+// Why the game cannot take the terminal over; empty when it can, and then
+// `shell` holds the terminal's settings as the game found them.
+std::string refusal(termios& shell) {
+  const char* const use = "; the game needs a terminal, or --script FILE";
+  if (isatty(STDIN_FILENO) == 0) return std::string("standard input is not a terminal") + use;
+  if (isatty(kOut) == 0 || tcgetattr(kOut, &shell) != 0) {
+    return std::string("standard output is not a terminal") + use;
+  }
+  const char* type = std::getenv("TERM");
+  if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal's type is unknown";
+  return "";
+}
+
 }  // namespace
 
 std::unique_ptr<Terminal> Terminal::open(std::string* error) {
-  if (isatty(STDIN_FILENO) == 0) {
-    *error = "standard input is not a terminal; the game needs a terminal, or --script FILE";
-    return nullptr;
-  }
   termios shell{};
-  if (isatty(kOut) == 0 || tcgetattr(kOut, &shell) != 0) {
-    *error = "standard output is not a terminal; the game needs a terminal, or --script FILE";
-    return nullptr;
-  }
+  *error = refusal(shell);
+  if (!error->empty()) return nullptr;
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') {
-    *error = "TERM is not set, so the terminal's type is unknown";
-    return nullptr;
-  }
   useUtf8Characters();
   // The handlers go in first: curses installs its own, which are not safe
   // in a signal handler, only where it finds the default action.
@@ -139,15 +142,17 @@ std::optional<Key> Terminal::next() {
 }
 
 bool Terminal::readInput() {
+  // Curses is asked only for what is there (the window's timeout is 0); the
+  // wait itself is a poll() here, which a signal always interrupts, so that
+  // a resize or a continue after a stop is seen while nothing is typed.
   wint_t ch = 0;
-  errno = 0;
   const int got = wget_wch(stdscr, &ch);
-  // A signal handler ran (a stop and continue): look again. Anything else
-  // is the end of the input: the terminal has gone away.
-  if (got == ERR) return errno == EINTR;
+  if (got == ERR) return waitForInput();
   if (got == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
       view_.repaint();
+    } else if (ch == KEY_SUSPEND) {
+      terminal_signals::suspend();  // Ctrl+Z, where the description names it (linux)
     } else {
       keys_.push_back(keyFromCode(static_cast<int>(ch)));
     }
@@ -161,11 +166,17 @@ bool Terminal::readInput() {
   return true;
 }
 
+bool Terminal::waitForInput() {
+  pollfd in{STDIN_FILENO, POLLIN, 0};
+  if (poll(&in, 1, -1) < 0) return errno == EINTR;
+  // Hung up: the terminal has gone away, whatever is still buffered.
+  return (in.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+}
+
 // Curses gives Esc alone after its delay, or at once as the head of a
 // sequence it does not know, whose other bytes are then waiting. Such a
 // sequence (Shift+Up, say) is one key that means nothing.
 void Terminal::takeEscape() {
-  wtimeout(stdscr, 0);
   wint_t ch = 0;
   const int got = wget_wch(stdscr, &ch);
   if (got == OK && (ch == '[' || ch == 'O')) {
@@ -176,7 +187,6 @@ void Terminal::takeEscape() {
     if (got == OK) unget_wch(static_cast<wchar_t>(ch));
     if (got == KEY_CODE_YES) ungetch(static_cast<int>(ch));
   }
-  wtimeout(stdscr, -1);
 }
 
 // Reads the rest of a control sequence: ESC [ parameters and intermediates
@@ -189,14 +199,14 @@ void Terminal::skipSequence(bool csi) {
     wint_t ch = 0;
     const int got = wget_wch(stdscr, &ch);
     if (got == KEY_CODE_YES) ungetch(static_cast<int>(ch));
-    if (got != OK) return;
-    if (!csi) return;
+    if (got != OK || !csi) break;
     const bool linuxFunctionKey = first && ch == '[';
     first = false;
     if (linuxFunctionKey || (ch >= 0x20 && ch <= 0x3F)) continue;
     if (ch < 0x40 || ch > 0x7E) unget_wch(static_cast<wchar_t>(ch));
-    return;
+    break;
   }
+  wtimeout(stdscr, 0);
 }
 
 void Terminal::afterStop() {

@@ -47,6 +47,7 @@ class Terminal : public Keyboard, public Display {
  private:
   Terminal() = default;
   bool readInput();  // false when the input has ended
+  bool waitForInput();
   void takeEscape();
   void skipSequence(bool csi);
   void afterStop();

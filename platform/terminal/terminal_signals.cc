@@ -112,7 +112,7 @@ extern "C" void onStop(int) {
     // Here after SIGCONT, or at once when the stop was refused (an orphaned
     // process group discards it).
     sigprocmask(SIG_BLOCK, &set, nullptr);
-    install(SIGTSTP, onStop, 0, nullptr);
+    install(SIGTSTP, onStop, SA_RESTART, nullptr);
     takeBack();
   }
   errno = savedErrno;
@@ -141,10 +141,11 @@ void arm(int fd, const termios& shell) {
   for (int i = 0; i < kEndingCount; ++i) {
     install(kEnding[i], onEnding, SA_RESETHAND | SA_NODEFER, &store.ends[i]);
   }
-  // No SA_RESTART: the read that waits for a key returns, and the reader
-  // sees that it has to repaint.
-  install(SIGTSTP, onStop, 0, &store.stop);
-  install(SIGCONT, onContinue, 0, &store.cont);
+  // A read inside curses goes on after these; the poll() that waits for a
+  // key returns all the same (it is never restarted), and the reader sees
+  // that it has to repaint.
+  install(SIGTSTP, onStop, SA_RESTART, &store.stop);
+  install(SIGCONT, onContinue, SA_RESTART, &store.cont);
   armed = 1;
 }
 
