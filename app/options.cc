@@ -1,12 +1,13 @@
 #include "app/options.h"
 
 #include <array>
+#include <charconv>
 #include <optional>
 
 namespace zkp {
 namespace {
 
-enum class Option { Script, Frames, Clock, Help, Version };
+enum class Option { Script, Frames, Clock, Journal, Resume, Replay, Speed, Cast, Help, Version };
 
 struct OptionSpec {
   std::string_view name;
@@ -14,10 +15,15 @@ struct OptionSpec {
   bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 5> kOptions{{
+constexpr std::array<OptionSpec, 10> kOptions{{
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
     {"--clock", Option::Clock, true},
+    {"--journal", Option::Journal, true},
+    {"--resume", Option::Resume, true},
+    {"--replay", Option::Replay, true},
+    {"--speed", Option::Speed, true},
+    {"--cast", Option::Cast, true},
     {"--help", Option::Help, false},
     {"--version", Option::Version, false},
 }};
@@ -35,6 +41,28 @@ const OptionSpec* findOption(std::string_view name) {
   return nullptr;
 }
 
+// A speed: digits with at most one decimal point, above 0. No exponent,
+// sign, "inf" or "nan", which from_chars would take.
+std::optional<double> parseSpeed(std::string_view text) {
+  bool digit = false;
+  bool point = false;
+  for (char c : text) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      digit = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  double value = 0;
+  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!digit || err != std::errc() || end != text.data() + text.size() || value <= 0) {
+    return std::nullopt;
+  }
+  return value;
+}
+
 // Stores one option's value; an error line when the value is malformed.
 std::optional<std::string> apply(Option option, std::string_view value, Options& out) {
   switch (option) {
@@ -47,8 +75,46 @@ std::optional<std::string> apply(Option option, std::string_view value, Options&
                          " (expected HH:MM:SS.cc or HH:MM:SS.cc+STEP)");
       }
       break;
+    case Option::Journal: out.journalPath = std::string(value); break;
+    case Option::Resume: out.resumePath = std::string(value); break;
+    case Option::Replay: out.replayPath = std::string(value); break;
+    case Option::Cast: out.castPath = std::string(value); break;
+    case Option::Speed:
+      out.speed = parseSpeed(value);
+      if (!out.speed) {
+        return errorLine("malformed --speed value " + quoted(value) +
+                         " (expected a number above 0, such as 2 or 0.5)");
+      }
+      break;
     case Option::Help: out.help = true; break;
     case Option::Version: out.version = true; break;
+  }
+  return std::nullopt;
+}
+
+// Options that make no sense together, and why.
+std::optional<std::string> checkCombination(const Options& o) {
+  struct Clash {
+    bool given;
+    std::string_view what;
+  };
+  const Clash clashes[] = {
+      {o.journalPath && o.resumePath,
+       "'--journal' and '--resume' cannot go together: --resume records in its own journal"},
+      {o.replayPath && (o.journalPath || o.resumePath),
+       "'--replay' cannot go with '--journal' or '--resume': a replay records nothing"},
+      {o.replayPath && o.scriptPath,
+       "'--replay' cannot go with '--script': the journal holds the keys"},
+      {o.replayPath && o.clock,
+       "'--replay' cannot go with '--clock': the journal holds the clock readings"},
+      {o.speed && !o.replayPath, "'--speed' works only with '--replay'"},
+      {o.framesPath == "-" && o.castPath == "-",
+       "'--frames -' and '--cast -' cannot both go to standard output"},
+      {o.journalPath == "-", "option '--journal' needs a file, not '-'"},
+      {o.resumePath == "-", "option '--resume' needs a file, not '-'"},
+  };
+  for (const Clash& clash : clashes) {
+    if (clash.given) return errorLine(clash.what);
   }
   return std::nullopt;
 }
@@ -85,16 +151,24 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     }
     if (auto error = apply(spec->option, value, out)) return *error;
   }
+  if (auto error = checkCombination(out)) return *error;
   return out;
 }
 
 std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
+         "           [--journal FILE | --resume FILE | --replay FILE [--speed X]]\n"
+         "           [--cast FILE]\n"
          "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
          "\n"
          "  --script FILE         take the key presses from FILE ('-': standard input)\n"
          "  --frames FILE         write screen frames to FILE ('-': standard output)\n"
          "  --clock START[+STEP]  time of day START (HH:MM:SS.cc), +STEP hundredths a key\n"
+         "  --journal FILE        keep the game in FILE, a new journal, as it is played\n"
+         "  --resume FILE         replay the journal FILE, then play on, adding to it\n"
+         "  --replay FILE         show the journal FILE at its pace; a key stops it\n"
+         "  --speed X             replay X times as fast as it was played (2, 0.5)\n"
+         "  --cast FILE           record the screen as an asciinema cast ('-': stdout)\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n";
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The command line, parsed once before anything starts:
-//   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]] [--help] [--version]
-// Reading the script and opening the frames file are left to the caller.
+//   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]
+//       [--journal FILE | --resume FILE | --replay FILE [--speed X]]
+//       [--cast FILE] [--help] [--version]
+// Reading the script and the journals and opening the output files are left
+// to the caller.
 
 #include <optional>
 #include <span>
@@ -17,6 +20,11 @@ struct Options {
   std::optional<std::string> scriptPath;  // keys come from here; "-" is stdin
   std::optional<std::string> framesPath;  // frames go here; "-" is stdout
   std::optional<ScriptClockSetting> clock;  // a set clock instead of local time
+  std::optional<std::string> journalPath;  // a new journal to record the game in
+  std::optional<std::string> resumePath;   // a journal to replay, then go on with
+  std::optional<std::string> replayPath;   // a journal to play back; "-" is stdin
+  std::optional<double> speed;             // the replay's pace: > 0, 1 as recorded
+  std::optional<std::string> castPath;     // a cast of the screen; "-" is stdout
   bool help = false;
   bool version = false;
 
@@ -28,7 +36,11 @@ struct Options {
 // works) or after `=`. An unknown option, a missing or empty value, a value
 // given to --help or --version, a malformed --clock, any argument that is
 // not an option and an option given twice all give one error line (no line
-// end) to show on standard error.
+// end) to show on standard error; so do options that cannot go together:
+// --journal, --resume and --replay with each other, --replay with --script
+// or --clock (the journal holds the keys and the readings), --speed without
+// --replay, '-' for --journal or --resume (they need a file) and '-' for
+// both --frames and --cast.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
 // The text that --help and --version print, each ending in a line end.

@@ -43,8 +43,27 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
   Options clockOnly;
   clockOnly.clock = ScriptClockSetting{{23, 59, 59, 99}, 0};
 
+  Options journal;
+  journal.scriptPath = "keys.txt";
+  journal.journalPath = "career.zkj";
+  journal.castPath = "-";
+  Options resume;
+  resume.resumePath = "career.zkj";
+  resume.framesPath = "out";
+  resume.clock = ScriptClockSetting{{12, 0, 0, 0}, 7};
+  Options replay;
+  replay.replayPath = "-";
+  replay.speed = 2.5;
+  Options slow;
+  slow.replayPath = "game.zkj";
+  slow.speed = 0.25;
+
   const std::vector<GoodCase> cases = {
       {{}, Options{}},
+      {{"--script", "keys.txt", "--journal", "career.zkj", "--cast", "-"}, journal},
+      {{"--resume=career.zkj", "--frames", "out", "--clock", "12:00:00.00+7"}, resume},
+      {{"--replay", "-", "--speed", "2.5"}, replay},
+      {{"--speed=.25", "--replay", "game.zkj"}, slow},
       {{"--script", "keys.txt", "--frames", "-", "--clock", "12:00:00.00+25"}, all},
       {{"--clock=12:00:00.00+25", "--frames=-", "--script=keys.txt"}, all},
       {{"--script", "-"}, scriptOnly("-")},
@@ -90,6 +109,24 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
       {{"--frames=a", "--frames=a"}, "option '--frames' given more than once"},
       {{"--help", "--help"}, "option '--help' given more than once"},
       {{"--help", "--foo"}, "unknown option '--foo'"},
+      {{"--replay", "j", "--speed", "0"}, "malformed --speed value '0'"},
+      {{"--replay", "j", "--speed", "-2"}, "malformed --speed value"},
+      {{"--replay", "j", "--speed", "fast"}, "malformed --speed value"},
+      {{"--replay", "j", "--speed", "1e3"}, "malformed --speed value"},
+      {{"--replay", "j", "--speed", "inf"}, "malformed --speed value"},
+      {{"--replay", "j", "--speed", "1.2.3"}, "malformed --speed value"},
+      {{"--replay", "j", "--speed", "."}, "malformed --speed value"},
+      {{"--journal", "a", "--resume", "b"}, "'--journal' and '--resume' cannot go together"},
+      {{"--replay", "a", "--journal", "b"}, "'--replay' cannot go with '--journal' or '--resume'"},
+      {{"--resume", "a", "--replay", "b"}, "'--replay' cannot go with '--journal' or '--resume'"},
+      {{"--replay", "a", "--script", "k"}, "'--replay' cannot go with '--script'"},
+      {{"--replay", "a", "--clock", "12:00:00.00"}, "'--replay' cannot go with '--clock'"},
+      {{"--speed", "2"}, "'--speed' works only with '--replay'"},
+      {{"--resume", "a", "--speed", "2"}, "'--speed' works only with '--replay'"},
+      {{"--frames", "-", "--cast", "-"}, "cannot both go to standard output"},
+      {{"--journal", "-"}, "option '--journal' needs a file, not '-'"},
+      {{"--resume=-"}, "option '--resume' needs a file, not '-'"},
+      {{"--journal", "a", "--journal", "b"}, "option '--journal' given more than once"},
   };
   for (const auto& c : cases) {
     const auto result = parse(c.args);
@@ -112,9 +149,11 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
     EXPECT_LE(line.size(), 79u) << line;
     if (line.starts_with("  --")) optionLines.push_back(line);
   }
-  const std::vector<std::string> expected = {"  --script FILE ", "  --frames FILE ",
-                                             "  --clock START[+STEP] ", "  --help ",
-                                             "  --version "};
+  const std::vector<std::string> expected = {
+      "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
+      "  --journal FILE ", "  --resume FILE ", "  --replay FILE ",
+      "  --speed X ",      "  --cast FILE ",   "  --help ",
+      "  --version "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];

@@ -8,7 +8,8 @@
 namespace zkp {
 
 // Runs the program with the arguments after its name; gives the exit
-// status: 0 for every end of a game, 2 for a bad command line or key script.
+// status: 0 for every end of a game, 2 for a bad command line, key script
+// or journal, or a journal that could not be written.
 int runProgram(std::span<const std::string_view> args);
 
 }  // namespace zkp

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -141,13 +142,30 @@ std::optional<Key> Terminal::next() {
   }
 }
 
-bool Terminal::readInput() {
+std::optional<Key> Terminal::nextWithin(int milliseconds) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (terminal_signals::takeResumed()) afterStop();
+    if (!keys_.empty() && CursesView::fits()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() < 0) return std::nullopt;
+    if (!readInput(static_cast<int>(left.count()))) return std::nullopt;
+    if (std::chrono::steady_clock::now() >= end && keys_.empty()) return std::nullopt;
+  }
+}
+
+bool Terminal::readInput(int milliseconds) {
   // Curses is asked only for what is there (the window's timeout is 0); the
   // wait itself is a poll() here, which a signal always interrupts, so that
   // a resize or a continue after a stop is seen while nothing is typed.
   wint_t ch = 0;
   const int got = wget_wch(stdscr, &ch);
-  if (got == ERR) return waitForInput();
+  if (got == ERR) return waitForInput(milliseconds);
   if (got == KEY_CODE_YES) {
     if (ch == KEY_RESIZE) {
       view_.repaint();
@@ -166,9 +184,9 @@ bool Terminal::readInput() {
   return true;
 }
 
-bool Terminal::waitForInput() {
+bool Terminal::waitForInput(int milliseconds) {
   pollfd in{STDIN_FILENO, POLLIN, 0};
-  if (poll(&in, 1, -1) < 0) return errno == EINTR;
+  if (poll(&in, 1, milliseconds) < 0) return errno == EINTR;
   // Hung up: the terminal has gone away, whatever is still buffered.
   return (in.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }

@@ -36,6 +36,11 @@ class Terminal : public Keyboard, public Display {
   std::optional<Key> next() override;
   void discardTypeAhead() override;
 
+  // As next(), but gives up after `milliseconds` (0 or more) with no key:
+  // nullopt then, as when the terminal has gone away. For a replay, which
+  // takes no keys but one to stop it.
+  std::optional<Key> nextWithin(int milliseconds);
+
   void present(const Screen& screen) override;
   void bell() override;
 
@@ -46,8 +51,10 @@ class Terminal : public Keyboard, public Display {
 
  private:
   Terminal() = default;
-  bool readInput();  // false when the input has ended
-  bool waitForInput();
+  // Both wait until there is input or `milliseconds` have passed (-1:
+  // for ever); false when the input has ended.
+  bool readInput(int milliseconds = -1);
+  bool waitForInput(int milliseconds = -1);
   void takeEscape();
   void skipSequence(bool csi);
   void afterStop();

@@ -1,0 +1,132 @@
+#include "platform/journal.h"
+
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace zkp {
+namespace {
+
+constexpr std::int64_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+
+std::int64_t hundredthsOf(TimeOfDay t) {
+  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * std::int64_t{100} + t.hundredths;
+}
+
+// The time from `from` to `to` in hundredths. A reading that goes back more
+// than half a day has passed midnight; one that goes back less (the clock
+// was set back) counts as no time.
+std::int64_t gapOf(TimeOfDay from, TimeOfDay to) {
+  std::int64_t gap = hundredthsOf(to) - hundredthsOf(from);
+  if (gap < -kHundredthsPerDay / 2) gap += kHundredthsPerDay;
+  return gap < 0 ? 0 : gap;
+}
+
+}  // namespace
+
+JournalSession::JournalSession(Setup setup)
+    : setup_(std::move(setup)), replaying_(setup_.replaying) {}
+
+std::optional<Key> JournalSession::nextKey() {
+  if (error_ || stopped_ || recordFailed_) return std::nullopt;
+  if (replaying_) {
+    if (const JournalEvent* e = nextReplayed()) {
+      if (e->kind != JournalEvent::Kind::Key) {
+        fail(next_, "the game waits for a key here, but the journal has a clock reading");
+        return std::nullopt;
+      }
+      pace(e->time);
+      if (setup_.pacer != nullptr && !setup_.pacer->waitUntil(elapsed_)) {
+        stopped_ = true;
+        return std::nullopt;
+      }
+      ++next_;
+      return e->key;
+    }
+    if (setup_.liveKeys == nullptr || !goLive(true)) return std::nullopt;
+  }
+  if (setup_.liveKeys == nullptr) return std::nullopt;
+  const std::optional<Key> key = setup_.liveKeys->next();
+  if (key && !record({JournalEvent::Kind::Key, setup_.liveClock->now(), *key})) {
+    return std::nullopt;
+  }
+  return key;
+}
+
+TimeOfDay JournalSession::reading() {
+  // Where no reading can be given the game ends at once, before it can
+  // draw or show anything that the journal does not hold.
+  if (error_ || recordFailed_) throw ProgramEnd{};
+  if (replaying_) {
+    if (const JournalEvent* e = nextReplayed()) {
+      if (e->kind != JournalEvent::Kind::Clock) {
+        fail(next_, "the game reads the clock here, but the journal has a key press");
+        throw ProgramEnd{};
+      }
+      ++next_;
+      return e->time;
+    }
+    // A journal cut inside a burst of draws ends a replay there.
+    if (setup_.liveKeys == nullptr || !goLive(false)) throw ProgramEnd{};
+  }
+  const TimeOfDay t = setup_.liveClock->now();
+  if (!record({JournalEvent::Kind::Clock, t, {}})) throw ProgramEnd{};
+  return t;
+}
+
+void JournalSession::discardTypeAhead() {
+  // Only the closing key wait of a game that is ending discards keys.
+  discarded_ = true;
+  // Replayed keys were given one at a time, as the game asked for them.
+  if (!replaying_ && setup_.liveKeys != nullptr) setup_.liveKeys->discardTypeAhead();
+}
+
+void JournalSession::waitBegins() {
+  if (replaying_ && !discarded_) lastWait_ = next_;
+}
+
+const JournalEvent* JournalSession::nextReplayed() {
+  const std::vector<JournalEvent>& events = setup_.replay;
+  while (next_ < events.size() && events[next_].kind == JournalEvent::Kind::Session) {
+    paceMark_ = events[next_].time;  // no time passes between sessions
+    ++next_;
+  }
+  return next_ < events.size() ? &events[next_] : nullptr;
+}
+
+bool JournalSession::goLive(bool inWait) {
+  replaying_ = false;
+  if (setup_.takeBackFrom != 0 &&
+      !record({JournalEvent::Kind::Back, {}, {}, setup_.takeBackFrom})) {
+    return false;
+  }
+  if (!record({JournalEvent::Kind::Session, setup_.liveClock->now(), {}})) return false;
+  for (LiveListener* listener : listeners_) listener->goneLive(inWait);
+  return true;
+}
+
+bool JournalSession::record(const JournalEvent& event) {
+  if (setup_.recorder == nullptr || setup_.recorder->record(event)) return true;
+  recordFailed_ = true;
+  return false;
+}
+
+void JournalSession::fail(std::size_t index, const char* message) {
+  error_ = JournalError{setup_.replay[index].line, message};
+}
+
+void JournalSession::pace(TimeOfDay t) {
+  if (paceMark_) elapsed_ += static_cast<double>(gapOf(*paceMark_, t)) / 100.0;
+  paceMark_ = t;
+}
+
+void JournalSession::gameEnded() {
+  if (error_ || stopped_ || recordFailed_ || !replaying_) return;
+  if (nextReplayed() != nullptr) {
+    fail(next_, "the journal goes on after the game has ended");
+  } else if (setup_.liveKeys != nullptr) {
+    endingWait_ = lastWait_;
+  }
+}
+
+}  // namespace zkp

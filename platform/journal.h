@@ -1,0 +1,134 @@
+#pragma once
+// The journal between the game and its inputs. Every key press and every
+// clock reading of a game goes through one JournalSession, which can first
+// replay a journal's events, checking that each is what the game asks for
+// (a key where it waits, a reading where it draws), then go on live with
+// the real keyboard and clock, recording each live event.
+//
+// Replayed, a journal gives the game the same inputs in the same order, so
+// the same screens, card file and state follow, draw for draw.
+
+#include <optional>
+#include <vector>
+
+#include "platform/journal_file.h"
+#include "platform/journal_format.h"
+
+namespace zkp {
+
+// Paces a replay to its recorded times.
+class Pacer {
+ public:
+  virtual ~Pacer() = default;
+  // Waits until `seconds` of the journal's time have passed since the
+  // replay began. False when the player asked the replay to stop first.
+  virtual bool waitUntil(double seconds) = 0;
+};
+
+// Told once when a session stops replaying and goes on live.
+class LiveListener {
+ public:
+  virtual ~LiveListener() = default;
+  // `inWait`: the game was waiting for a key (rather than drawing) when the
+  // journal ran out.
+  virtual void goneLive(bool inWait) = 0;
+};
+
+class JournalSession {
+ public:
+  struct Setup {
+    // A run that keeps a journal or replays one begins by replaying
+    // `replay` (which may be empty; each event with its line in the file,
+    // for the error line) and marks its going live with a session event; a
+    // run without a journal is live from the start.
+    std::vector<JournalEvent> replay;
+    bool replaying = false;
+    Keyboard* liveKeys = nullptr;         // null: the run ends with the replay
+    Clock* liveClock = nullptr;           // required when liveKeys is set
+    JournalRecorder* recorder = nullptr;  // null: live events are not kept
+    Pacer* pacer = nullptr;               // null: the replay does not wait
+    // Not 0: going live first records that the events from this line on
+    // are taken back (the replay then stops short of them).
+    int takeBackFrom = 0;
+  };
+
+  explicit JournalSession(Setup setup);
+
+  // What the console and the generator are given.
+  Keyboard& keyboard() { return keys_; }
+  Clock& clock() { return readings_; }
+
+  void addListener(LiveListener& listener) { listeners_.push_back(&listener); }
+
+  // Told where each wait of the game begins, before its first key (see
+  // WaitMarks).
+  void waitBegins();
+
+  // To be called once the game has ended: a replay that stopped short of
+  // the journal's end is an error, unless the player stopped it.
+  void gameEnded();
+
+  // For a session that was to go on live but whose game ended by itself
+  // within the journal (at its end): the replayed event that begins the
+  // wait in which the game ended, closing key waits aside. A run that
+  // replays only the events before it goes on live in that wait.
+  std::optional<std::size_t> endingWait() const { return endingWait_; }
+
+  // Why the run must end with an error: an event of the journal that does
+  // not fit the game.
+  const std::optional<JournalError>& error() const { return error_; }
+  // True when a live event could not be recorded, which ends the run; the
+  // recorder says why.
+  bool recordingFailed() const { return recordFailed_; }
+
+  // The journal's time, in seconds, of the last key replayed: each gap
+  // between keys within a session, none between sessions.
+  double elapsedSeconds() const { return elapsed_; }
+
+  bool live() const { return !replaying_; }
+
+ private:
+  class Keys : public Keyboard {
+   public:
+    explicit Keys(JournalSession& s) : s_(s) {}
+    std::optional<Key> next() override { return s_.nextKey(); }
+    void discardTypeAhead() override { s_.discardTypeAhead(); }
+
+   private:
+    JournalSession& s_;
+  };
+  class Readings : public Clock {
+   public:
+    explicit Readings(JournalSession& s) : s_(s) {}
+    TimeOfDay now() override { return s_.reading(); }
+
+   private:
+    JournalSession& s_;
+  };
+
+  std::optional<Key> nextKey();
+  TimeOfDay reading();
+  void discardTypeAhead();
+  const JournalEvent* nextReplayed();
+  bool goLive(bool inWait);
+  bool record(const JournalEvent& event);
+  void fail(std::size_t index, const char* message);
+  void pace(TimeOfDay t);
+
+  Setup setup_;
+  Keys keys_{*this};
+  Readings readings_{*this};
+  std::vector<LiveListener*> listeners_;
+  std::size_t next_ = 0;  // the next event to replay
+  bool replaying_;
+  bool stopped_ = false;  // the player stopped the replay
+  bool recordFailed_ = false;
+  bool discarded_ = false;               // the game has discarded type-ahead: it is ending
+  std::optional<std::size_t> lastWait_;  // the replayed event where a wait began
+  std::optional<std::size_t> endingWait_;
+  std::optional<JournalError> error_;
+  double elapsed_ = 0;
+  std::optional<TimeOfDay> paceMark_;  // the time the next gap counts from
+};
+
+}  // namespace zkp

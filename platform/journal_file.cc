@@ -1,0 +1,117 @@
+#include "platform/journal_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zkp {
+namespace {
+
+// The whole content of a file descriptor; false with errno set on failure.
+bool readAll(int fd, std::string& out) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    out.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+}  // namespace
+
+std::variant<JournalText, std::string> loadJournal(const std::string& path) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::string bytes;
+  const bool read = fd >= 0 && readAll(fd, bytes);
+  const int error = errno;
+  if (fd >= 0 && !standardInput) close(fd);
+  if (!read) return "zkp: " + path + ": cannot read the journal: " + std::strerror(error);
+  auto parsed = parseJournal(bytes);
+  if (auto* e = std::get_if<JournalError>(&parsed)) {
+    return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message;
+  }
+  return std::get<JournalText>(std::move(parsed));
+}
+
+std::variant<std::unique_ptr<JournalWriter>, std::string> JournalWriter::create(
+    const std::string& path, const JournalHeader& header) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    return "zkp: the journal " + quoted(path) +
+           " exists already; to go on with its game, use --resume " + quoted(path);
+  }
+  if (fd < 0) return "zkp: cannot create the journal " + quoted(path) + ": " + std::strerror(errno);
+  std::unique_ptr<JournalWriter> writer(new JournalWriter(path, fd));
+  if (!writer->writeLine(journalHeaderLine(header))) {
+    std::string error = writer->error();
+    writer->discard();
+    return error;
+  }
+  return writer;
+}
+
+std::unique_ptr<JournalWriter> JournalWriter::appendLater(const std::string& path) {
+  return std::unique_ptr<JournalWriter>(new JournalWriter(path, -1));
+}
+
+JournalWriter::~JournalWriter() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool JournalWriter::record(const JournalEvent& event) {
+  if (failed_) return false;
+  if (fd_ < 0 && !openForAppending()) return false;
+  return writeLine(journalEventLine(event));
+}
+
+bool JournalWriter::openForAppending() {
+  fd_ = open(path_.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  struct stat st {};
+  if (fd_ < 0 || fstat(fd_, &st) != 0) {
+    fail("cannot append to the journal", errno);
+    return false;
+  }
+  size_ = st.st_size;
+  return true;
+}
+
+bool JournalWriter::writeLine(const std::string& line) {
+  std::size_t done = 0;
+  while (done < line.size()) {
+    const ssize_t n = write(fd_, line.data() + done, line.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = n < 0 ? errno : ENOSPC;
+      fail("writing the journal failed", error);
+      // A part of a line would make the whole journal unreadable.
+      if (done > 0 && ftruncate(fd_, size_) != 0) error_ += " (its last line is cut short)";
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  size_ += static_cast<long long>(line.size());
+  return true;
+}
+
+void JournalWriter::fail(const std::string& what, int error) {
+  failed_ = true;
+  error_ = "zkp: " + path_ + ": " + what + ": " + std::strerror(error);
+}
+
+void JournalWriter::discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  unlink(path_.c_str());
+}
+
+}  // namespace zkp

@@ -1,0 +1,244 @@
+#include "platform/journal_format.h"
+
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "console/char_width.h"
+#include "console/utf8.h"
+
+namespace zkp {
+namespace {
+
+constexpr std::string_view kMagic = "zkp-journal";
+
+// clang-format off
+constexpr std::array<std::pair<KeyName, std::string_view>, 18> kNames{{
+    {KeyName::Enter, "<Enter>"},       {KeyName::Esc, "<Esc>"},
+    {KeyName::Tab, "<Tab>"},           {KeyName::Backspace, "<BS>"},
+    {KeyName::Del, "<Del>"},           {KeyName::Ins, "<Ins>"},
+    {KeyName::Left, "<Left>"},         {KeyName::Right, "<Right>"},
+    {KeyName::Up, "<Up>"},             {KeyName::Down, "<Down>"},
+    {KeyName::Home, "<Home>"},         {KeyName::End, "<End>"},
+    {KeyName::PageUp, "<PgUp>"},       {KeyName::PageDown, "<PgDn>"},
+    {KeyName::CtrlLeft, "<C-Left>"},   {KeyName::CtrlRight, "<C-Right>"},
+    {KeyName::CtrlEnd, "<C-End>"},     {KeyName::Other, "<Other>"},
+}};
+// clang-format on
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
+std::string codePointText(char32_t c) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
+  return text;
+}
+
+// U+ and 4 to 6 hex digits, up to U+10FFFF.
+std::optional<char32_t> parseCodePoint(std::string_view text) {
+  if (!text.starts_with("U+") || text.size() < 6 || text.size() > 8) return std::nullopt;
+  char32_t value = 0;
+  for (char c : text.substr(2)) {
+    int digit = -1;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  if (value > 0x10FFFF) return std::nullopt;
+  return value;
+}
+
+std::optional<Key> parseNamedKey(std::string_view text) {
+  for (const auto& [name, spelling] : kNames) {
+    if (text == spelling) return Key::named(name);
+  }
+  if (text == "<lt>") return Key::character(U'<');
+  if (text.size() == 5 && text.starts_with("<C-") && text[3] >= 'A' && text[3] <= 'Z' &&
+      text[4] == '>') {
+    return Key::ctrl(text[3]);
+  }
+  for (int n = 1; n <= 12; ++n) {
+    if (text == "<F" + std::to_string(n) + ">") return Key::function(n);
+  }
+  return std::nullopt;
+}
+
+// A line number: digits, no sign, no leading zero; 0 for anything else.
+int lineNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9 || text[0] == '0') return 0;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::optional<JournalEvent> parseEvent(std::string_view line) {
+  const std::size_t space = line.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  const std::string_view word = line.substr(0, space);
+  std::string_view rest = line.substr(space + 1);
+  JournalEvent event;
+  if (word == "key") {
+    const std::size_t gap = rest.find(' ');
+    if (gap == std::string_view::npos) return std::nullopt;
+    const std::optional<Key> key = parseJournalKey(rest.substr(gap + 1));
+    if (!key) return std::nullopt;
+    event.key = *key;
+    rest = rest.substr(0, gap);
+  } else if (word == "clock") {
+    event.kind = JournalEvent::Kind::Clock;
+  } else if (word == "session") {
+    event.kind = JournalEvent::Kind::Session;
+  } else if (word == "back") {
+    event.kind = JournalEvent::Kind::Back;
+    event.from = lineNumber(rest);
+    if (event.from == 0) return std::nullopt;
+    return event;
+  } else {
+    return std::nullopt;
+  }
+  const std::optional<TimeOfDay> time = parseTimeOfDay(rest);
+  if (!time) return std::nullopt;
+  event.time = *time;
+  return event;
+}
+
+std::string settingText(const std::optional<ScriptClockSetting>& clock) {
+  if (!clock) return "local";
+  return timeOfDayText(clock->start) + "+" + std::to_string(clock->stepHundredths);
+}
+
+// The header; an error for a foreign file or another version.
+std::variant<JournalHeader, JournalError> parseHeader(std::string_view line) {
+  const JournalError foreign{1, "not a zkp journal (its first line is no journal header)"};
+  if (!line.starts_with(kMagic) || line.size() == kMagic.size() || line[kMagic.size()] != ' ') {
+    return foreign;
+  }
+  const std::string_view rest = line.substr(kMagic.size() + 1);
+  const std::string_view version = rest.substr(0, rest.find(' '));
+  if (version != std::to_string(kJournalVersion)) {
+    return JournalError{1, "journal version '" + std::string(version) +
+                               "' is not known here (this zkp reads version " +
+                               std::to_string(kJournalVersion) + ")"};
+  }
+  const std::string_view clock = rest.substr(version.size());
+  JournalHeader header;
+  if (clock == " clock local") return header;
+  if (clock.starts_with(" clock ")) {
+    const std::string_view setting = clock.substr(7);
+    header.clock = parseClockSetting(setting);
+    if (header.clock && setting.find('+') != std::string_view::npos) return header;
+  }
+  return JournalError{1, "the header's clock is neither 'local' nor HH:MM:SS.cc+STEP"};
+}
+
+}  // namespace
+
+std::string timeOfDayText(TimeOfDay t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
+                t.hundredths);
+  return text;
+}
+
+std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
+  // The --clock value without its step.
+  if (text.find('+') != std::string_view::npos) return std::nullopt;
+  const std::optional<ScriptClockSetting> setting = parseClockSetting(text);
+  if (!setting) return std::nullopt;
+  return setting->start;
+}
+
+std::string journalKeyText(Key key) {
+  switch (key.name) {
+    case KeyName::Char:
+      if (key.ch == U'<') return "<lt>";
+      if (key.ch != U' ' && isSingleCell(key.ch)) return encodeUtf8(std::u32string(1, key.ch));
+      return codePointText(key.ch);
+    case KeyName::Ctrl: return std::string("<C-") + static_cast<char>(key.ch) + ">";
+    case KeyName::Function: return "<F" + std::to_string(key.ch) + ">";
+    default: break;
+  }
+  for (const auto& [name, spelling] : kNames) {
+    if (name == key.name) return std::string(spelling);
+  }
+  return "<Other>";
+}
+
+std::optional<Key> parseJournalKey(std::string_view text) {
+  if (text.starts_with("<")) return parseNamedKey(text);
+  if (text.starts_with("U+")) {
+    if (const std::optional<char32_t> c = parseCodePoint(text)) return Key::character(*c);
+  }
+  // Otherwise one character, written as itself.
+  if (!isValidUtf8(text)) return std::nullopt;
+  const std::u32string chars = decodeUtf8(text);
+  if (chars.size() != 1 || isControl(chars[0])) return std::nullopt;
+  return Key::character(chars[0]);
+}
+
+std::string journalHeaderLine(const JournalHeader& header) {
+  return std::string(kMagic) + " " + std::to_string(kJournalVersion) + " clock " +
+         settingText(header.clock) + "\n";
+}
+
+std::string journalEventLine(const JournalEvent& event) {
+  const std::string time = timeOfDayText(event.time);
+  switch (event.kind) {
+    case JournalEvent::Kind::Key: return "key " + time + " " + journalKeyText(event.key) + "\n";
+    case JournalEvent::Kind::Clock: return "clock " + time + "\n";
+    case JournalEvent::Kind::Session: return "session " + time + "\n";
+    case JournalEvent::Kind::Back: return "back " + std::to_string(event.from) + "\n";
+  }
+  return "";
+}
+
+std::variant<JournalText, JournalError> parseJournal(std::string_view bytes) {
+  if (bytes.empty()) return JournalError{1, "the journal is empty: it has no header line"};
+  JournalText journal;
+  int line = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    ++line;
+    const std::size_t end = bytes.find('\n', pos);
+    const std::string_view text = bytes.substr(pos, end - pos);
+    pos = end == std::string_view::npos ? bytes.size() : end + 1;
+    const JournalError cutShort{line, "the line is cut short: it has no line end"};
+    if (line == 1) {
+      // The version comes first: another version may differ in anything.
+      auto header = parseHeader(text);
+      if (auto* error = std::get_if<JournalError>(&header)) return *error;
+      journal.header = std::get<JournalHeader>(header);
+      if (end == std::string_view::npos) return cutShort;
+      continue;
+    }
+    if (end == std::string_view::npos) return cutShort;
+    std::optional<JournalEvent> event = parseEvent(text);
+    if (!event) {
+      return JournalError{line, "not a journal event (a key, clock, session or back line)"};
+    }
+    // The header is no event to take back.
+    if (event->kind == JournalEvent::Kind::Back && (event->from < 2 || event->from >= line)) {
+      return JournalError{line, "a back line must name an earlier event line"};
+    }
+    event->line = line;
+    journal.events.push_back(*event);
+  }
+  return journal;
+}
+
+std::vector<JournalEvent> gameEvents(const JournalText& journal) {
+  std::vector<JournalEvent> events;
+  for (const JournalEvent& e : journal.events) {
+    if (e.kind != JournalEvent::Kind::Back) {
+      events.push_back(e);
+      continue;
+    }
+    while (!events.empty() && events.back().line >= e.from) events.pop_back();
+  }
+  return events;
+}
+
+}  // namespace zkp

@@ -1,0 +1,102 @@
+#pragma once
+// The text of a journal: a record of one game as its key presses and clock
+// readings, in the order the game took them. Plain text, one line each:
+//
+//   zkp-journal 1 clock local            the header: format version, clock
+//   session 18:02:11.40                  a run began playing live
+//   key 18:02:13.05 A                    a key press and when it arrived
+//   key 18:02:13.61 <Enter>
+//   clock 18:02:13.61                    a clock reading given to a draw
+//   back 140                             the events from line 140 on are
+//                                        taken back (see below)
+//
+// The header's clock is `local` or the --clock setting (HH:MM:SS.cc+STEP)
+// the game was played with. Every line, the last included, ends in a line
+// feed. Keys are spelt as in key scripts: `<Enter>`, `<C-A>`, `<F1>`,
+// `<lt>` for `<`; a character that shows as itself in one cell is its UTF-8,
+// any other (a blank, a wide character) is `U+` and 4 to 6 hex digits;
+// a key that means nothing in an answer is `<Other>`.
+//
+// A game that ended (the hub's exit, a break, a card fault) is gone on with
+// from the start of the wait in which it ended: the resumed run writes a
+// `back` line naming the first line of that wait, and from then on the
+// events from there to the `back` line are no part of the game. The file
+// keeps them all.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/key.h"
+#include "console/seams.h"
+#include "platform/clock_setting.h"
+
+namespace zkp {
+
+inline constexpr int kJournalVersion = 1;
+
+struct JournalHeader {
+  std::optional<ScriptClockSetting> clock;  // nullopt: the local time of day
+
+  friend bool operator==(const JournalHeader&, const JournalHeader&) = default;
+};
+
+struct JournalEvent {
+  enum class Kind : std::uint8_t { Key, Clock, Session, Back };
+
+  Kind kind = Kind::Key;
+  TimeOfDay time;  // when the key arrived, the reading given, when the run began
+  Key key;         // Kind::Key only
+  int from = 0;    // Kind::Back only: the first line taken back
+  int line = 0;    // where the event stands in its file; 0 for a new event
+
+  // Equal in what the events say, wherever they stand.
+  friend bool operator==(const JournalEvent& a, const JournalEvent& b) {
+    return a.kind == b.kind && a.key == b.key && a.from == b.from && sameTime(a.time, b.time);
+  }
+  static bool sameTime(TimeOfDay a, TimeOfDay b) {
+    return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds &&
+           a.hundredths == b.hundredths;
+  }
+};
+
+// A whole journal as read from its file, every line's event in order.
+struct JournalText {
+  JournalHeader header;
+  std::vector<JournalEvent> events;
+};
+
+// The events that make the game, in order: every key, reading and session
+// line that is not taken back.
+std::vector<JournalEvent> gameEvents(const JournalText& journal);
+
+// Where and why a journal cannot be read; line 0 when no line is to blame.
+struct JournalError {
+  int line = 0;
+  std::string message;
+};
+
+// The header line and an event's line, each with its line feed.
+std::string journalHeaderLine(const JournalHeader& header);
+std::string journalEventLine(const JournalEvent& event);
+
+// Reads a whole journal. The error names the first line that is not what a
+// journal holds: a missing or foreign header, another version (reported
+// before anything else is read), an event that cannot be read, a back line
+// that does not name an earlier event line, a last line without its line
+// feed.
+std::variant<JournalText, JournalError> parseJournal(std::string_view bytes);
+
+// A key as the journal spells it, and back; nullopt for a spelling that is
+// no key.
+std::string journalKeyText(Key key);
+std::optional<Key> parseJournalKey(std::string_view text);
+
+// HH:MM:SS.cc, and back (nullopt for anything else).
+std::string timeOfDayText(TimeOfDay t);
+std::optional<TimeOfDay> parseTimeOfDay(std::string_view text);
+
+}  // namespace zkp

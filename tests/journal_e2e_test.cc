@@ -1,0 +1,332 @@
+// The real binary keeps a journal, resumes it and replays it: a journal
+// replayed gives the run's frames and card file again, a journal cut
+// anywhere resumes to the uncut run, and a bad journal is refused by line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e.h"
+
+namespace zkp::testing {
+namespace {
+
+const std::string kClock = "12:00:00.00+7";
+
+// A short game: a new game, a show whose first match is narrated and the
+// others quick, the money report of the business office, and the exit.
+std::string shortGame() {
+  std::string keys = "Ace\n\n1\nA\nB\nn\n";
+  for (int match = 2; match <= 5; ++match) keys += "A\nB\nx\n";
+  keys += "B\nx\n";
+  keys += std::string(52, 'k');  // the bout's lines, the ratings, the verdict
+  return keys + "2\n2\nk5\n";
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
+  std::string text;
+  for (std::size_t i = from; i < to; ++i) text += lines[i] + "\n";
+  return text;
+}
+
+std::string withoutSessions(const std::string& journal) {
+  std::string text;
+  for (const std::string& line : linesOf(journal)) {
+    if (!line.starts_with("session ")) text += line + "\n";
+  }
+  return text;
+}
+
+// The keys of journal lines as a key script: a key line's last word.
+std::string keysOf(const std::vector<std::string>& lines, std::size_t from) {
+  std::string keys;
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    if (lines[i].starts_with("key ")) keys += lines[i].substr(lines[i].rfind(' ') + 1);
+  }
+  return keys;
+}
+
+std::vector<std::string> framesFrom(const std::vector<std::string>& frames, std::size_t first) {
+  return {frames.begin() + static_cast<std::ptrdiff_t>(first), frames.end()};
+}
+
+// The uncut run, played once for all the tests.
+struct Uncut {
+  std::string journal;
+  std::vector<std::string> frames;
+  std::string card;
+};
+
+const Uncut& uncut() {
+  static const Uncut run = [] {
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/game.keys", shortGame());
+    const RunResult r = runZkp(
+        {"--script", "game.keys", "--frames", "frames", "--clock", kClock, "--journal", "game.zkj"},
+        "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return Uncut{readFile(dir + "/game.zkj"), splitFrames(readFile(dir + "/frames")),
+                 readFile(dir + "/Show.html")};
+  }();
+  return run;
+}
+
+TEST(JournalTest, TheShortGameIsWhatTheTestsNeed) {
+  const Uncut& u = uncut();
+  ASSERT_FALSE(u.frames.empty());
+  EXPECT_NE(u.frames.back().find("Thanks for playing"), std::string::npos) << u.frames.back();
+  const bool narrated = std::any_of(u.frames.begin(), u.frames.end(), [](const std::string& f) {
+    return f.find("gets a three count and wins the match!!") != std::string::npos;
+  });
+  EXPECT_TRUE(narrated);
+  EXPECT_NE(u.card.find("def A"), std::string::npos) << u.card;
+  const std::vector<std::string> lines = linesOf(u.journal);
+  EXPECT_EQ(lines[0], "zkp-journal 1 clock " + kClock);
+  EXPECT_EQ(lines[1], "session 12:00:00.00");
+  EXPECT_EQ(lines[2], "key 12:00:00.00 A");
+  // Every key, in order, with the time the set clock gave when it came.
+  std::string keys;
+  for (char c : shortGame()) keys += c == '\n' ? std::string("<Enter>") : std::string(1, c);
+  EXPECT_EQ(keysOf(lines, 0), keys);
+  EXPECT_EQ(lines[3], "key 12:00:00.07 c");
+  EXPECT_NE(u.journal.find("\nclock "), std::string::npos);
+}
+
+TEST(JournalTest, AReplayGivesTheRunsFramesAndCardAgain) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.zkj", uncut().journal);
+  const RunResult r = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(splitFrames(r.out), uncut().frames);
+  EXPECT_EQ(readFile(dir + "/Show.html"), uncut().card);
+  EXPECT_EQ(readFile(dir + "/game.zkj"), uncut().journal);
+}
+
+// Cut after every line before the game's end, the journal resumes with the
+// rest of the keys to the uncut run: its frames from the cut on (the wait
+// under way at the cut included, numbered as before), its card file, and
+// its journal.
+TEST(JournalTest, AJournalCutAtAnyEventResumesToTheUncutRun) {
+  const Uncut& u = uncut();
+  const std::vector<std::string> lines = linesOf(u.journal);
+  const std::string dir = makeTempDir();
+  for (std::size_t cut = 1; cut < lines.size(); ++cut) {
+    SCOPED_TRACE("cut after line " + std::to_string(cut));
+    const std::string head = joined(lines, 0, cut);
+    writeFile(dir + "/cut.zkj", head);
+    // A replay of the cut journal shows how many frames come before the cut.
+    const RunResult replay = runZkp({"--replay", "cut.zkj", "--frames", "-"}, "", dir);
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const std::vector<std::string> before = splitFrames(replay.out);
+    ASSERT_FALSE(before.empty());
+    const std::size_t taken = before.size() - 1;  // all but its end frame
+    ASSERT_LE(taken, u.frames.size());
+    EXPECT_TRUE(std::equal(before.begin(), before.end() - 1, u.frames.begin()));
+
+    writeFile(dir + "/rest.keys", keysOf(lines, cut));
+    const RunResult r =
+        runZkp({"--resume", "cut.zkj", "--script", "rest.keys", "--frames", "-"}, "", dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t next = cut;
+    while (next < lines.size() && lines[next].starts_with("session ")) ++next;
+    const bool inWait = next < lines.size() && lines[next].starts_with("key ");
+    ASSERT_EQ(splitFrames(r.out), framesFrom(u.frames, inWait ? taken - 1 : taken));
+    EXPECT_EQ(readFile(dir + "/Show.html"), u.card);
+    EXPECT_EQ(withoutSessions(readFile(dir + "/cut.zkj")), withoutSessions(u.journal));
+  }
+}
+
+// A game that ended goes on from the wait in which it ended: the hub's
+// answer that chose the exit. The journal keeps the exit and takes it back.
+TEST(JournalTest, AGameThatEndedGoesOnFromTheWaitInWhichItEnded) {
+  const Uncut& u = uncut();
+  const std::vector<std::string> lines = linesOf(u.journal);
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.zkj", u.journal);
+  writeFile(dir + "/more.keys", "3\n<Up>5\n");  // the champion, then the exit again
+  const RunResult r =
+      runZkp({"--resume", "game.zkj", "--script", "more.keys", "--frames", "-"}, "", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> frames = splitFrames(r.out);
+  ASSERT_GE(frames.size(), 3u);
+  const std::string& hub = u.frames[u.frames.size() - 2];  // before "5" was typed
+  EXPECT_EQ(frames[0], hub);
+  EXPECT_NE(frames.back().find("Thanks for playing"), std::string::npos) << frames.back();
+
+  // The exit's two keys ("5" and Enter) are taken back from the "5" on.
+  const std::string journal = readFile(dir + "/game.zkj");
+  ASSERT_TRUE(journal.starts_with(u.journal));
+  const std::vector<std::string> added = linesOf(journal.substr(u.journal.size()));
+  ASSERT_GE(added.size(), 2u);
+  EXPECT_EQ(added[0], "back " + std::to_string(lines.size() - 1));
+  EXPECT_EQ(lines[lines.size() - 2], "key 12:00:06.86 5");
+  EXPECT_TRUE(added[1].starts_with("session ")) << added[1];
+
+  // Replayed, the journal is the game that went on.
+  const RunResult replay = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+  ASSERT_EQ(replay.status, 0) << replay.err;
+  std::vector<std::string> expected(u.frames.begin(), u.frames.end() - 2);
+  expected.insert(expected.end(), frames.begin(), frames.end());
+  EXPECT_EQ(splitFrames(replay.out), expected);
+}
+
+// A break ends the game too; it goes on from the start of the answer in
+// which it came, not from the closing key wait after it.
+TEST(JournalTest, AGameEndedByABreakGoesOnFromItsAnswer) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/break.keys", "Ace<C-C>x");
+  ASSERT_EQ(
+      runZkp({"--script", "break.keys", "--clock", kClock, "--journal", "b.zkj"}, "", dir).status,
+      0);
+  writeFile(dir + "/more.keys", "Bob\n");
+  const RunResult r =
+      runZkp({"--resume", "b.zkj", "--script", "more.keys", "--frames", "-"}, "", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> frames = splitFrames(r.out);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_TRUE(
+      frames[0].starts_with("=== frame 1 answer 2,20\nWelcome to ZKP Pronoter\n"
+                            "What is your name?\n"))
+      << frames[0];
+  EXPECT_NE(frames[1].find("Welcome to Zenith Kombat Pro Bob!"), std::string::npos) << frames[1];
+}
+
+TEST(JournalTest, ACareerKeptOverThreeRunsReplaysAsOneGame) {
+  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::string dir = makeTempDir();
+  const std::size_t first = 40, second = 120;  // lines journaled by the first two runs
+  writeFile(dir + "/part1.keys", keysOf({lines.begin(), lines.begin() + first}, 0));
+  writeFile(dir + "/part2.keys", keysOf({lines.begin(), lines.begin() + second}, first));
+  writeFile(dir + "/part3.keys", keysOf(lines, second));
+  EXPECT_EQ(
+      runZkp({"--script", "part1.keys", "--clock", kClock, "--journal", "c.zkj"}, "", dir).status,
+      0);
+  for (const char* part : {"part2.keys", "part3.keys"}) {
+    EXPECT_EQ(runZkp({"--resume", "c.zkj", "--script", part}, "", dir).status, 0);
+  }
+  const std::string career = readFile(dir + "/c.zkj");
+  EXPECT_EQ(withoutSessions(career), withoutSessions(uncut().journal));
+  int sessions = 0;
+  for (const std::string& line : linesOf(career)) sessions += line.starts_with("session ");
+  EXPECT_EQ(sessions, 3);
+  const RunResult r = runZkp({"--replay", "c.zkj", "--frames", "-"}, "", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(splitFrames(r.out), uncut().frames);
+}
+
+struct BadJournal {
+  std::string name;
+  std::string bytes;  // the journal; "<dir>" for a directory, "<none>" for no file
+  std::string where;  // what follows "zkp: bad.zkj" on the error line
+};
+
+std::vector<BadJournal> badJournals() {
+  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::string all = uncut().journal;
+  // The first reading that comes right before a key: without it, the game
+  // reads the clock where the journal has that key.
+  std::size_t reading = 0;
+  while (!(lines[reading].starts_with("clock ") && lines[reading + 1].starts_with("key "))) {
+    ++reading;
+  }
+  std::vector<std::string> corrupt = lines;
+  corrupt[9] = "key 12:00:00.63 <Nope>";
+  std::vector<std::string> noReading = lines;
+  noReading.erase(noReading.begin() + static_cast<std::ptrdiff_t>(reading));
+  const std::string n = std::to_string(lines.size());
+  return {
+      {"missing", "<none>", ": cannot read the journal: No such file"},
+      {"directory", "<dir>", ": cannot read the journal: Is a directory"},
+      {"empty", "", ":1: the journal is empty"},
+      {"foreign", "ZKP Monday Blitz\r\n", ":1: not a zkp journal"},
+      {"version", "zkp-journal 2 clock local\n" + joined(lines, 1, lines.size()),
+       ":1: journal version '2'"},
+      {"truncated", all.substr(0, all.size() - 1), ":" + n + ": the line is cut short"},
+      {"corrupt", joined(corrupt, 0, corrupt.size()), ":10: not a journal event"},
+      {"reading for a key",
+       joined(lines, 0, 2) + "clock 12:00:00.00\n" + joined(lines, 2, lines.size()),
+       ":3: the game waits for a key here, but the journal has a clock reading"},
+      {"key for a reading", joined(noReading, 0, noReading.size()),
+       ":" + std::to_string(reading + 1) +
+           ": the game reads the clock here, but the journal has a key"},
+      {"after the end", all + "key 12:00:09.00 k\n",
+       ":" + std::to_string(lines.size() + 1) + ": the journal goes on after the game has ended"},
+  };
+}
+
+// A bad journal gives one line naming it and its line, status 2, and is
+// left exactly as it was, whether resumed or replayed.
+TEST(JournalTest, ABadJournalIsRefusedByItsLineAndLeftAsItWas) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/none.keys", "");
+  for (const BadJournal& c : badJournals()) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--resume", "bad.zkj", "--script", "none.keys"},
+          std::vector<std::string>{"--replay", "bad.zkj", "--frames", "frames"}}) {
+      SCOPED_TRACE(c.name + " with " + args[0]);
+      const bool isFile = c.bytes != "<dir>" && c.bytes != "<none>";
+      std::filesystem::remove_all(dir + "/bad.zkj");
+      if (c.bytes == "<dir>") std::filesystem::create_directory(dir + "/bad.zkj");
+      if (isFile) writeFile(dir + "/bad.zkj", c.bytes);
+      const RunResult r = runZkp(args, "", dir);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.err.rfind("zkp: bad.zkj" + c.where, 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      if (isFile) {
+        EXPECT_EQ(readFile(dir + "/bad.zkj"), c.bytes);
+      }
+    }
+  }
+}
+
+TEST(JournalTest, RefusesToOverwriteAJournalOrMixItsOptions) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.keys", shortGame());
+  writeFile(dir + "/game.zkj", uncut().journal);
+  const RunResult exists = runZkp({"--script", "game.keys", "--journal", "game.zkj"}, "", dir);
+  EXPECT_EQ(exists.status, 2);
+  EXPECT_NE(exists.err.find("--resume 'game.zkj'"), std::string::npos) << exists.err;
+  EXPECT_EQ(readFile(dir + "/game.zkj"), uncut().journal);
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--journal", "new.zkj", "--resume", "game.zkj"},
+      {"--replay", "game.zkj", "--resume", "game.zkj"},
+      {"--replay", "game.zkj", "--script", "game.keys"},
+      {"--replay", "game.zkj", "--clock", kClock},
+      {"--script", "game.keys", "--speed", "2"},
+      {"--replay", "game.zkj", "--speed", "0"},
+      {"--resume", "game.zkj", "--script", "game.keys", "--clock", "12:00:00.00+8"},
+      {"--script", "game.keys", "--journal", "no/such/dir/new.zkj"},
+      {"--script", "game.keys", "--cast", "no/such/dir/game.cast"},
+  };
+  for (const auto& args : refused) {
+    SCOPED_TRACE(args[2] + " " + args[3]);
+    const RunResult r = runZkp(args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  EXPECT_EQ(readFile(dir + "/game.zkj"), uncut().journal);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/new.zkj"));
+  // A journal is made only for a run that starts: with no terminal there
+  // is none, and the journal is not left behind.
+  EXPECT_EQ(runZkp({"--journal", "new.zkj"}, "", dir).status, 2);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/new.zkj"));
+}
+
+}  // namespace
+}  // namespace zkp::testing
