@@ -1,7 +1,8 @@
 # The front door: `make play` to play, `make test` to build and run every test.
-.PHONY: play test build-release build-test deps clean
+.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
 deps:
 	@bash scripts/install-deps.sh
@@ -19,6 +20,39 @@ build-test: deps
 
 test: build-test
 	@ctest --preset test -j $(JOBS)
+
+# Hardening and measurement: each installs what it needs on first use.
+
+# Every libFuzzer target for FUZZ_SECONDS seconds (clang, ASan, UBSan).
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+
+build-bench:
+	@bash scripts/install-deps.sh bench
+	@cmake --preset bench >/dev/null
+	@cmake --build --preset bench -j $(JOBS)
+
+# Benchmarks of the console's steps and a scripted year, then start-up time.
+bench: build-bench
+	@./build/bench/bench/zkp_bench
+	@bash bench/startup.sh build/bench/app/zkp
+
+# The text of all 2^32 single-precision values against their exact expansion.
+check-numbers: build-bench
+	@./build/bench/tools/check_numbers
+
+# 100,000 shows in one run of the binary, with its memory watched.
+soak: build-bench
+	@./build/bench/soak/soak
+
+# clang-format (check mode), clang-tidy and cppcheck over every source.
+lint:
+	@bash scripts/install-deps.sh fuzz bench lint
+	@cmake --preset lint >/dev/null
+	@bash tools/lint.sh build/lint
 
 clean:
 	rm -rf build

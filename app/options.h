@@ -17,14 +17,14 @@
 namespace zkp {
 
 struct Options {
-  std::optional<std::string> scriptPath;  // keys come from here; "-" is stdin
-  std::optional<std::string> framesPath;  // frames go here; "-" is stdout
+  std::optional<std::string> scriptPath;    // keys come from here; "-" is stdin
+  std::optional<std::string> framesPath;    // frames go here; "-" is stdout
   std::optional<ScriptClockSetting> clock;  // a set clock instead of local time
-  std::optional<std::string> journalPath;  // a new journal to record the game in
-  std::optional<std::string> resumePath;   // a journal to replay, then go on with
-  std::optional<std::string> replayPath;   // a journal to play back; "-" is stdin
-  std::optional<double> speed;             // the replay's pace: > 0, 1 as recorded
-  std::optional<std::string> castPath;     // a cast of the screen; "-" is stdout
+  std::optional<std::string> journalPath;   // a new journal to record the game in
+  std::optional<std::string> resumePath;    // a journal to replay, then go on with
+  std::optional<std::string> replayPath;    // a journal to play back; "-" is stdin
+  std::optional<double> speed;              // the replay's pace: > 0, 1 as recorded
+  std::optional<std::string> castPath;      // a cast of the screen; "-" is stdout
   bool help = false;
   bool version = false;
 

@@ -190,7 +190,7 @@ TEST_F(BookingTest, EveryMatchScreenAndGimmickQuestionStartsOnAClearedScreen) {
   bookShow(g.game);
   ASSERT_EQ(frames().size(), 17u);
   for (int k = 2; k <= 5; ++k) {
-    const Frame& sides = frames()[static_cast<std::size_t>(3 * (k - 1))];
+    const Frame& sides = frames()[3 * static_cast<std::size_t>(k - 1)];
     EXPECT_EQ(frameText(sides),
               std::string(kRosterScreen) + "Match " + std::to_string(k) + " Wrestler 1/team 1?\n");
   }

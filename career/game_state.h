@@ -14,7 +14,7 @@ namespace zkp {
 
 struct GameState {
   // Career.
-  std::int32_t money = 0;          // the hub declares bankruptcy below 0
+  std::int32_t money = 0;  // the hub declares bankruptcy below 0
   float popularity = 0;
   float promotionBonus = 0;        // bought by campaigns since the last show
   float rivalBasePopularity = 0;   // the rival's fixed base

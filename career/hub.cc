@@ -27,8 +27,8 @@ Scene enterHub(Game& game) {
   con.printNumber(s.promotionBonus + s.popularity, kEndOfLine);
   con.printText("QVR Popularity = ", kSemicolon);
   con.printNumber(s.rivalPopularityBonus + s.rivalBasePopularity, kEndOfLine);
-  for (const char* line : {"1. Run new card", "2. ZKP Business", "3. Champions", "4. Options",
-                           "5. Exit game"}) {
+  for (const char* line :
+       {"1. Run new card", "2. ZKP Business", "3. Champions", "4. Options", "5. Exit game"}) {
     con.printText(line, kEndOfLine);
   }
   const float answer = con.askNumber("What do you want to go to");

@@ -31,6 +31,7 @@ TEST_F(HubFixture, StatusAndMenuFromTheStartValues) {
 }
 
 TEST_F(HubFixture, AnswersHandOverToTheirScreens) {
+  // clang-format off
   struct Case {
     const char32_t* typed;
     Scene next;
@@ -40,6 +41,7 @@ TEST_F(HubFixture, AnswersHandOverToTheirScreens) {
       {U"6\n", Scene::BookShow},  {U"2.5\n", Scene::BookShow},     {U"-1\n", Scene::BookShow},
       {U"\n", Scene::BookShow},   {U"x\n4\n", Scene::Options},
   };
+  // clang-format on
   for (const Case& c : cases) {
     FakeGame fresh;
     setStartValues(fresh.state());

@@ -2,6 +2,7 @@
 
 namespace zkp {
 
+// clang-format off
 const std::array<RosterEntry, 25> Roster = {{
     {"Brick Lowe", 5},     {"KVX", 4},          {"Dane Voss", 5},
     {"Lon Tarry", 4},      {"The Iron Dynamo", 4}, {"Nightjar", 5},
@@ -13,6 +14,7 @@ const std::array<RosterEntry, 25> Roster = {{
     {"Wade Kessler", 3},   {"Moose Kilbride", 4}, {"Rex Danforth", 5},
     {"Espectro", 4},
 }};
+// clang-format on
 
 const RosterEntry& rosterEntry(int n) { return Roster.at(static_cast<std::size_t>(n - 1)); }
 

@@ -8,6 +8,7 @@ namespace zkp {
 namespace {
 
 TEST(RosterTest, StarsOfComparesNamesExactly) {
+  // clang-format off
   struct Case {
     const char* name;
     int stars;
@@ -16,6 +17,7 @@ TEST(RosterTest, StarsOfComparesNamesExactly) {
       {"rex danforth", 0}, {"", 0},             {"Rex", 0},  {"Rex Danforth ", 0},
       {"Espectro", 4},     {"Nobody", 0},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(starsOf(c.name), c.stars) << c.name;
 }
 

@@ -152,7 +152,8 @@ TEST(ParseNumberAnswerTest, RefusesLinesThatAreNotOneNumber) {
   // clang-format off
   const char* lines[] = {
       "5x", "abc", "1,2", "--5", "+-5", "1.2.3", "1e5e5", "1e+-5", "5%%",
-      "5%x", "5 5%5", "\x01", "5\xC3\xA9", "\xC2\xA0" "5",
+      // The no-break space is split from the 5 so that the hex escape ends.
+      "5%x", "5 5%5", "\x01", "5\xC3\xA9", "\xC2\xA0" "5",  // NOLINT(bugprone-suspicious-missing-comma)
       // No blanks inside the "&" forms, and no sign before them.
       "&H 1F", "& H1", "&H1 F", "&H1G", "&8", "&O8", "&H1F%",
       "-&H1", "+&O7", "- &H1", "-&", "-&17",

@@ -27,7 +27,7 @@ std::string_view faultMessage(CardFault f) {
 
 }  // namespace
 
-Console::Console(Seams seams) : seams_(seams), card_(seams.card) {}
+Console::Console(const Seams& seams) : seams_(seams), card_(seams.card) {}
 
 void Console::clearScreen() { screen_.clear(); }
 
@@ -187,8 +187,7 @@ std::string Console::readAnswer() {
       screen_.scrollUp();
       area.startRow = --startRow;
     }
-    const std::size_t cursor =
-        result == LineEditor::Result::Break ? text.size() : editor.cursor();
+    const std::size_t cursor = result == LineEditor::Result::Break ? text.size() : editor.cursor();
     drawAnswer(startRow, startCol, shown, text, cursor);
     shown = text.size();
     if (result == LineEditor::Result::Break) breakProgram();

@@ -34,14 +34,13 @@ class Console {
     FrameSink* frames = nullptr;  // may be null: no frames taken
   };
 
-  explicit Console(Seams seams);
+  explicit Console(const Seams& seams);
 
   void clearScreen();
   void printText(std::string_view text, PrintSeparator sep,
                  PrintTarget target = PrintTarget::Console);
   // Single-precision numbers: every number of the game but money.
-  void printNumber(float value, PrintSeparator sep,
-                   PrintTarget target = PrintTarget::Console);
+  void printNumber(float value, PrintSeparator sep, PrintTarget target = PrintTarget::Console);
   // Signed 32-bit whole numbers: money.
   void printNumber(std::int32_t value, PrintSeparator sep,
                    PrintTarget target = PrintTarget::Console);
@@ -76,8 +75,8 @@ class Console {
   void commaOnScreen();
   void writePrompt(std::string_view prompt, bool questionMark);
   std::string readAnswer();
-  void drawAnswer(int startRow, int startCol, std::size_t oldLength,
-                  const std::u32string& text, std::size_t cursor);
+  void drawAnswer(int startRow, int startCol, std::size_t oldLength, const std::u32string& text,
+                  std::size_t cursor);
   Key nextKey();
   void present();
   void takeFrame(FrameReason reason);

@@ -127,7 +127,7 @@ TEST(ConsoleAskTest, RefusedAnswersAreAskedAgainWithTheirReason) {
   f.keyboard.type(U"1 2\n");
   EXPECT_EQ(f.console.askNumber("What do you want to go to"), 12.0f);
   const std::string p = "What do you want to go to? ";
-  EXPECT_EQ(f.text(), p + "5x\n\nRedo from start\n" +                                    //
+  EXPECT_EQ(f.text(), p + "5x\n\nRedo from start\n" +                                     //
                           p + std::string(41, '9') + "\n\nOverflow\nRedo from start\n" +  //
                           p + "1.5%\n\nType mismatch\nRedo from start\n" +                //
                           p + "1 2\n");

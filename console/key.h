@@ -7,7 +7,7 @@
 namespace zkp {
 
 enum class KeyName : std::uint8_t {
-  Char,       // a character; `ch` holds its Unicode code point
+  Char,  // a character; `ch` holds its Unicode code point
   Enter,
   Esc,
   Tab,
@@ -25,9 +25,9 @@ enum class KeyName : std::uint8_t {
   CtrlLeft,
   CtrlRight,
   CtrlEnd,
-  Ctrl,       // a control letter; `ch` holds 'A' to 'Z' (Ctrl+C is 'C')
-  Function,   // F1 to F12; `ch` holds 1 to 12
-  Other,      // a key that means nothing in an answer (still ends a key wait)
+  Ctrl,      // a control letter; `ch` holds 'A' to 'Z' (Ctrl+C is 'C')
+  Function,  // F1 to F12; `ch` holds 1 to 12
+  Other,     // a key that means nothing in an answer (still ends a key wait)
 };
 
 struct Key {

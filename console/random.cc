@@ -19,8 +19,7 @@ double errorOf(float f, std::int64_t hundredths) {
 
 float secondsOfDay(TimeOfDay t) {
   const std::int64_t n =
-      ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 +
-      t.hundredths;
+      ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
   // Going through double first could round twice; settle on the nearest of
   // the float and its neighbours by exact error, ties to the even one.
   float best = static_cast<float>(static_cast<double>(n) / 100.0);
@@ -49,7 +48,8 @@ int Random::drawBelow(int n) {
   reseed(clock_.now());
   nextUniform();
   if (n <= 0) return 0;
-  return static_cast<int>((static_cast<std::uint64_t>(state_) * static_cast<std::uint64_t>(n)) >> 24);
+  return static_cast<int>((static_cast<std::uint64_t>(state_) * static_cast<std::uint64_t>(n)) >>
+                          24);
 }
 
 float Random::drawScaled(float x) {

@@ -15,8 +15,7 @@ class Random {
   static constexpr std::uint32_t kMultiplier = 0xFD43FD;
   static constexpr std::uint32_t kIncrement = 0xC39EC3;
 
-  explicit Random(Clock& clock, std::uint32_t state = kStart)
-      : clock_(clock), state_(state) {}
+  explicit Random(Clock& clock, std::uint32_t state = kStart) : clock_(clock), state_(state) {}
   virtual ~Random() = default;
 
   // Each draw reseeds from the clock first. Tests may override the draws

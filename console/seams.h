@@ -63,11 +63,11 @@ class FrameSink {
 // A card-file fault, as the console reports it.
 enum class CardFault : std::uint8_t {
   None,
-  PermissionDenied,    // "Permission denied"
-  PathFileAccess,      // "Path/File access error" (e.g. a directory of that name)
-  PathNotFound,        // "Path not found"
-  DiskFull,            // "Disk full"
-  DeviceIO,            // "Device I/O error"
+  PermissionDenied,  // "Permission denied"
+  PathFileAccess,    // "Path/File access error" (e.g. a directory of that name)
+  PathNotFound,      // "Path not found"
+  DiskFull,          // "Disk full"
+  DeviceIO,          // "Device I/O error"
 };
 
 // The show card file on disk ("Show.html" in the current directory).

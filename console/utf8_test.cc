@@ -19,8 +19,8 @@ TEST(Utf8Test, InvalidBytesBecomeReplacementCharacters) {
     std::u32string decoded;
   } cases[] = {
       {"\xFF", U"\uFFFD"},
-      {"a\xC3", U"a\uFFFD"},              // cut short
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},      // overlong
+      {"a\xC3", U"a\uFFFD"},                    // cut short
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong
       {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
       {"\xE2\x82", U"\uFFFD\uFFFD"},
   };

@@ -9,10 +9,10 @@ namespace zkp {
 namespace {
 
 struct Campaign {
-  float answer;         // the campaign menu's number for it
+  float answer;  // the campaign menu's number for it
   std::string_view line;
-  std::int32_t cost;    // taken from money
-  float bonus;          // added to promotionBonus
+  std::int32_t cost;  // taken from money
+  float bonus;        // added to promotionBonus
 };
 
 // The first row is also what every unlisted answer buys.
@@ -47,7 +47,8 @@ std::string_view popularityVerdict(float popularity) {
     return "Our popularity is the same as it was when you took over, our next aim is to "
            "improve it!";
   }
-  if (popularity <= 5) return "Our popularity is improving, our next aim is to catch up to the QVR!";
+  if (popularity <= 5)
+    return "Our popularity is improving, our next aim is to catch up to the QVR!";
   return "You have done a great job here since you have took over, keep it up!";
 }
 
@@ -88,7 +89,8 @@ Scene popularityReport(Game& game) {
 Scene runBusinessOffice(Game& game) {
   Console& con = game.console;
   con.clearScreen();
-  for (const char* line : {"ZKP Business", "1. Promote ZKP", "2. Money", "3. Popularity", "4. Exit"}) {
+  for (const char* line :
+       {"ZKP Business", "1. Promote ZKP", "2. Money", "3. Popularity", "4. Exit"}) {
     con.printText(line, kEndOfLine);
   }
   const float answer = con.askNumber("what do you want to do");

@@ -23,7 +23,6 @@ constexpr const char* kOfficeMenu =
     "3. Popularity\n"
     "4. Exit\n";
 
-
 // Runs the office and the hub's two entries as the game loop would, until
 // another screen comes up or the keys run out. Gives the screens run, the
 // one that stopped the run last.
@@ -83,10 +82,11 @@ TEST_F(OfficeFixture, PopularityReportStandsUnderTheMenu) {
   g.state().popularity = 3.5f;
   g.io.keyboard.type(U"3\nk");
   EXPECT_EQ(runBusinessOffice(g.game), Scene::Hub);
-  EXPECT_EQ(g.io.text(), std::string(kOfficeMenu) +
-                             "what do you want to do? 3\n"
-                             "Your popularity is  3.5\n"
-                             "Our popularity is improving, our next aim is to catch up to the QVR!\n");
+  EXPECT_EQ(g.io.text(),
+            std::string(kOfficeMenu) +
+                "what do you want to do? 3\n"
+                "Your popularity is  3.5\n"
+                "Our popularity is improving, our next aim is to catch up to the QVR!\n");
   EXPECT_EQ(g.io.frames.frames.back().reason, FrameReason::Key);
   EXPECT_TRUE(g.io.keyboard.keys.empty());
 }
@@ -156,6 +156,7 @@ TEST_F(OfficeFixture, CampaignMenuStandsUnderTheOfficeMenu) {
 // Every office answer but 2, 3 and 4 opens the campaign menu; every
 // campaign answer but 2 and 3 buys the free campaign.
 TEST_F(OfficeFixture, CampaignsByAnswer) {
+  // clang-format off
   struct Case {
     const char32_t* typed;  // office answer, campaign answer, key
     std::int32_t money;
@@ -166,6 +167,7 @@ TEST_F(OfficeFixture, CampaignsByAnswer) {
       {U"1\n-2\nk", 40000000, 0.5f}, {U"1\n\nk", 40000000, 0.5f},  {U"0\n3\nk", 39000000, 3},
       {U"5\n2\nk", 39500000, 1.5f},  {U"2.5\n2\nk", 39500000, 1.5f}, {U"-1\n3\nk", 39000000, 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     FakeGame fresh;
     setStartValues(fresh.state());

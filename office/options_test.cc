@@ -20,18 +20,18 @@ constexpr const char* kOptionsMenu =
     "2. Change Promoters name\n"
     "3. Exit\n";
 
-
 // What each frame showed, "key:" or "answer:" and its text.
 std::vector<std::string> frameTrail(const std::vector<Frame>& frames) {
   std::vector<std::string> trail;
+  trail.reserve(frames.size());
   for (const Frame& f : frames) {
     trail.push_back((f.reason == FrameReason::Key ? "key:" : "answer:") + frameText(f));
   }
   return trail;
 }
 
-const std::string kMenuAsking = std::string("answer:") + kOptionsMenu +
-                                "Which one do you want to change?\n";
+const std::string kMenuAsking =
+    std::string("answer:") + kOptionsMenu + "Which one do you want to change?\n";
 
 struct OptionsFixture : ::testing::Test {
   OptionsFixture() { setStartValues(g.state()); }

@@ -32,15 +32,12 @@ bool wholeNumber(std::string_view text, std::int64_t& out) {
 std::optional<ScriptClockSetting> parseClockSetting(std::string_view text) {
   // HH:MM:SS.cc is 11 characters; the separators sit at fixed places.
   constexpr std::size_t kTimeLength = 11;
-  if (text.size() < kTimeLength || text[2] != ':' || text[5] != ':' ||
-      text[8] != '.') {
+  if (text.size() < kTimeLength || text[2] != ':' || text[5] != ':' || text[8] != '.') {
     return std::nullopt;
   }
   ScriptClockSetting s;
-  if (!twoDigits(text, 0, 23, s.start.hours) ||
-      !twoDigits(text, 3, 59, s.start.minutes) ||
-      !twoDigits(text, 6, 59, s.start.seconds) ||
-      !twoDigits(text, 9, 99, s.start.hundredths)) {
+  if (!twoDigits(text, 0, 23, s.start.hours) || !twoDigits(text, 3, 59, s.start.minutes) ||
+      !twoDigits(text, 6, 59, s.start.seconds) || !twoDigits(text, 9, 99, s.start.hundredths)) {
     return std::nullopt;
   }
   const std::string_view rest = text.substr(kTimeLength);

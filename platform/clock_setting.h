@@ -12,13 +12,12 @@
 namespace zkp {
 
 struct ScriptClockSetting {
-  TimeOfDay start;              // the first reading
+  TimeOfDay start;                  // the first reading
   std::int64_t stepHundredths = 0;  // added after every key press, >= 0
 
   friend bool operator==(const ScriptClockSetting& a, const ScriptClockSetting& b) {
     return a.start.hours == b.start.hours && a.start.minutes == b.start.minutes &&
-           a.start.seconds == b.start.seconds &&
-           a.start.hundredths == b.start.hundredths &&
+           a.start.seconds == b.start.seconds && a.start.hundredths == b.start.hundredths &&
            a.stepHundredths == b.stepHundredths;
   }
 };

@@ -14,8 +14,7 @@ LocalClock::LocalClock() {
 TimeOfDay LocalClock::now() {
   timespec ts{};
   std::tm local{};
-  if (clock_gettime(CLOCK_REALTIME, &ts) != 0 ||
-      localtime_r(&ts.tv_sec, &local) == nullptr) {
+  if (clock_gettime(CLOCK_REALTIME, &ts) != 0 || localtime_r(&ts.tv_sec, &local) == nullptr) {
     return {};  // no clock at all: every reading is midnight
   }
   return {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
@@ -23,9 +22,10 @@ TimeOfDay LocalClock::now() {
 }
 
 ScriptClock::ScriptClock(const ScriptClockSetting& setting)
-    : hundredths_(((setting.start.hours * 60 + setting.start.minutes) * 60 +
-                   setting.start.seconds) * std::int64_t{100} +
-                  setting.start.hundredths),
+    : hundredths_(
+          ((setting.start.hours * 60 + setting.start.minutes) * 60 + setting.start.seconds) *
+              std::int64_t{100} +
+          setting.start.hundredths),
       step_(setting.stepHundredths % kHundredthsPerDay) {}
 
 TimeOfDay ScriptClock::now() {

@@ -114,7 +114,7 @@ TEST(LocalClockTest, GivesTheLocalTimeOfDay) {
   // Five and a half hours east of UTC: a reading in UTC, or one that drops
   // the half hour, falls outside the window.
   ScopedTimeZone zone("ZKP-05:30");
-  constexpr std::int64_t kOffset = (5 * 3600 + 30 * 60) * 100;
+  constexpr std::int64_t kOffset = std::int64_t{5 * 3600 + 30 * 60} * 100;
   LocalClock clock;
   for (int attempt = 0; attempt < 3; ++attempt) {
     const std::int64_t before = (realTimeHundredths() + kOffset) % ScriptClock::kHundredthsPerDay;

@@ -1,36 +1,32 @@
 #include "platform/disk_card_store.h"
 
-#include <cassert>
-#include <cerrno>
-
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
 
 namespace zkp {
 namespace {
 
 CardFault faultFor(int error) {
   switch (error) {
-    case EISDIR:
-      return CardFault::PathFileAccess;
+    case EISDIR: return CardFault::PathFileAccess;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return CardFault::PermissionDenied;
+    case EROFS: return CardFault::PermissionDenied;
     case ENOENT:
-    case ENOTDIR:
-      return CardFault::PathNotFound;
+    case ENOTDIR: return CardFault::PathNotFound;
     case ENOSPC:
-    case EDQUOT:
-      return CardFault::DiskFull;
-    default:
-      return CardFault::DeviceIO;
+    case EDQUOT: return CardFault::DiskFull;
+    default: return CardFault::DeviceIO;
   }
 }
 
 }  // namespace
 
-DiskCardStore::~DiskCardStore() { close(); }
+// Its own close, named as such: a destructor reaches no override.
+DiskCardStore::~DiskCardStore() { DiskCardStore::close(); }
 
 CardFault DiskCardStore::open() {
   assert(fd_ < 0);

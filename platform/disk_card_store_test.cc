@@ -1,6 +1,10 @@
 #include "platform/disk_card_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,11 +15,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace zkp {
 namespace {
@@ -99,7 +98,7 @@ TEST_F(DiskCardStoreTest, ReportsAPathThatCannotBeOpened) {
     fs::path path;
     CardFault fault;
   } cases[] = {
-      {dir_ / "Show.html", CardFault::PathFileAccess},      // a directory
+      {dir_ / "Show.html", CardFault::PathFileAccess},  // a directory
       {dir_ / "missing" / "Show.html", CardFault::PathNotFound},
       {dir_ / "plain" / "Show.html", CardFault::PathNotFound},  // not a directory
   };

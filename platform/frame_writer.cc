@@ -29,8 +29,7 @@ void FrameWriter::frame(const Screen& screen, FrameReason reason) {
     text += screen.rowText(row);
     text += '\n';
   }
-  ok_ = std::fwrite(text.data(), 1, text.size(), out_) == text.size() &&
-        std::fflush(out_) == 0;
+  ok_ = std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0;
 }
 
 }  // namespace zkp

@@ -1,6 +1,7 @@
 #include "platform/frame_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,8 +9,6 @@
 #include <map>
 #include <sstream>
 #include <string>
-
-#include <unistd.h>
 
 #include "console/screen.h"
 
@@ -76,8 +75,8 @@ TEST_F(FrameWriterTest, WritesNumberedFramesOfTrimmedRowsAndFlushesEach) {
   screen.moveCursor(2, 7);
   writer.frame(screen, FrameReason::End);
   EXPECT_TRUE(writer.ok());
-  EXPECT_EQ(fileText(path_), first + frameText("=== frame 2 key 1,1", {}) +
-                                 frameText("=== frame 3 end 2,7", {}));
+  EXPECT_EQ(fileText(path_),
+            first + frameText("=== frame 2 key 1,1", {}) + frameText("=== frame 3 end 2,7", {}));
 }
 
 TEST(FrameWriterFaultTest, ReportsAFailedWrite) {

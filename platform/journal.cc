@@ -7,7 +7,7 @@
 namespace zkp {
 namespace {
 
-constexpr std::int64_t kHundredthsPerDay = 24 * 60 * 60 * 100;
+constexpr std::int64_t kHundredthsPerDay = std::int64_t{24} * 60 * 60 * 100;
 
 std::int64_t hundredthsOf(TimeOfDay t) {
   return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * std::int64_t{100} + t.hundredths;

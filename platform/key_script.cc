@@ -64,6 +64,7 @@ Key rawKey(char32_t c) {
   return Key::character(c);
 }
 
+// clang-format off
 constexpr std::array<std::pair<std::string_view, KeyName>, 17> kNames{{
     {"enter", KeyName::Enter},     {"esc", KeyName::Esc},
     {"tab", KeyName::Tab},         {"bs", KeyName::Backspace},
@@ -75,6 +76,7 @@ constexpr std::array<std::pair<std::string_view, KeyName>, 17> kNames{{
     {"c-left", KeyName::CtrlLeft}, {"c-right", KeyName::CtrlRight},
     {"c-end", KeyName::CtrlEnd},
 }};
+// clang-format on
 
 std::string lowerAscii(std::u32string_view name) {
   std::string out;
@@ -106,9 +108,7 @@ std::optional<Key> namedKey(std::u32string_view name) {
   return std::nullopt;
 }
 
-KeyScriptError invalidUtf8(const Reader& r) {
-  return {r.line(), r.column(), "not valid UTF-8"};
-}
+KeyScriptError invalidUtf8(const Reader& r) { return {r.line(), r.column(), "not valid UTF-8"}; }
 
 }  // namespace
 
@@ -136,8 +136,7 @@ std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view b
       if (c != U'>') return KeyScriptError{line, column, "'<' without a closing '>'"};
       const std::optional<Key> key = namedKey(name);
       if (!key) {
-        return KeyScriptError{line, column,
-                              "unknown key name '<" + encodeUtf8(name) + ">'"};
+        return KeyScriptError{line, column, "unknown key name '<" + encodeUtf8(name) + ">'"};
       }
       keys.push_back(*key);
     }

@@ -17,8 +17,8 @@ constexpr Key named(KeyName n) { return Key::named(n); }
 std::vector<Key> keysOf(std::string_view script) {
   auto result = parseKeyScript(script);
   if (auto* error = std::get_if<KeyScriptError>(&result)) {
-    ADD_FAILURE() << "script did not parse: " << error->line << ":" << error->column
-                  << ": " << error->message;
+    ADD_FAILURE() << "script did not parse: " << error->line << ":" << error->column << ": "
+                  << error->message;
     return {};
   }
   return std::get<std::vector<Key>>(result);
@@ -43,9 +43,9 @@ TEST(KeyScriptTest, GivesOneKeyForEachCharacterNameAndLineEnd) {
        {kEnter, named(KeyName::Esc), named(KeyName::Tab), named(KeyName::Backspace),
         named(KeyName::Del), named(KeyName::Ins)}},
       {"<Left><RIGHT><up><Down><Home><end><PgUp><pgdn>",
-       {named(KeyName::Left), named(KeyName::Right), named(KeyName::Up),
-        named(KeyName::Down), named(KeyName::Home), named(KeyName::End),
-        named(KeyName::PageUp), named(KeyName::PageDown)}},
+       {named(KeyName::Left), named(KeyName::Right), named(KeyName::Up), named(KeyName::Down),
+        named(KeyName::Home), named(KeyName::End), named(KeyName::PageUp),
+        named(KeyName::PageDown)}},
       {"<C-Left><c-right><C-END>",
        {named(KeyName::CtrlLeft), named(KeyName::CtrlRight), named(KeyName::CtrlEnd)}},
       {"<C-A><c-z><C-C><C-H><C-I><C-J><C-M>",
@@ -65,8 +65,8 @@ TEST(KeyScriptTest, RawControlCharactersAreTheKeysATerminalSends) {
   EXPECT_EQ(keysOf("\t\x1b\x7f"), (std::vector<Key>{named(KeyName::Tab), named(KeyName::Esc),
                                                     named(KeyName::Backspace)}));
   EXPECT_EQ(keysOf("\x01\x03\x08\x0b\x0c\x1a"),
-            (std::vector<Key>{Key::ctrl('A'), Key::ctrl('C'), Key::ctrl('H'),
-                              Key::ctrl('K'), Key::ctrl('L'), Key::ctrl('Z')}));
+            (std::vector<Key>{Key::ctrl('A'), Key::ctrl('C'), Key::ctrl('H'), Key::ctrl('K'),
+                              Key::ctrl('L'), Key::ctrl('Z')}));
   // NUL, 28 to 31, and the C1 controls written in UTF-8.
   EXPECT_EQ(keysOf("\0\x1c\x1f\xc2\x80\xc2\x9f"sv), other);
   EXPECT_EQ(keysOf("\xc2\xa0"), std::vector<Key>{ch(U'\u00a0')});
@@ -97,8 +97,8 @@ TEST(KeyScriptTest, ReportsWhereAScriptCannotBeParsed) {
       {"<Enter\n>", 1, 1, "without a closing '>'"},
       {"\xff", 1, 1, "UTF-8"},
       {"ab\xc3", 1, 3, "UTF-8"},
-      {"\xc0\xaf", 1, 1, "UTF-8"},          // overlong '/'
-      {"a\xed\xa0\x80", 1, 2, "UTF-8"},     // a surrogate
+      {"\xc0\xaf", 1, 1, "UTF-8"},       // overlong '/'
+      {"a\xed\xa0\x80", 1, 2, "UTF-8"},  // a surrogate
       {"\xc3\xa9\n\xe2\x82", 2, 1, "UTF-8"},
       {"<\xff>", 1, 2, "UTF-8"},
   };

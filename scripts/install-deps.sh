@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
+#   scripts/install-deps.sh [fuzz|bench|lint]...
+# With no argument: what `make play` and `make test` need. Each argument adds
+# the packages of one more target: fuzz (clang and libFuzzer's runtime),
+# bench (Google Benchmark), lint (clang-tidy, clang-format, cppcheck).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config)
+for extra in "$@"; do
+  case "$extra" in
+    fuzz) packages+=(clang libclang-rt-14-dev) ;;
+    bench) packages+=(libbenchmark-dev) ;;
+    lint) packages+=(clang-tidy clang-format cppcheck) ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench or lint)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -53,7 +53,7 @@ class BoutRig : public FrameSink {
     const bool grew =
         now.size() >= shown_.size() && std::equal(shown_.begin(), shown_.end(), now.begin());
     if (!grew) {
-      trace.push_back("clear");
+      trace.emplace_back("clear");
       shown_.clear();
     }
     trace.insert(trace.end(), now.begin() + static_cast<long>(shown_.size()), now.end());
@@ -62,7 +62,7 @@ class BoutRig : public FrameSink {
 
   void frame(const Screen& at, FrameReason) override {
     sync();
-    trace.push_back("key");
+    trace.emplace_back("key");
     frames.push_back(screenText(at) + "@" + std::to_string(at.row()) + "," +
                      std::to_string(at.col()));
   }

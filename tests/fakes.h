@@ -79,13 +79,13 @@ class MemoryCardStore : public CardStore {
 
   CardFault open() override;
   CardFault truncate() override;
-  CardFault write(std::span<const std::uint8_t> bytes) override;
+  CardFault write(std::span<const std::uint8_t> data) override;
   CardFault close() override;
 
-  std::string bytes;     // the file's content
+  std::string bytes;  // the file's content
   bool isOpen = false;
   bool exists = false;
-  int writes = 0;        // blocks written
+  int writes = 0;  // blocks written
   std::optional<Call> failOn;
   CardFault fault = CardFault::DiskFull;
 

@@ -82,7 +82,9 @@ TEST(ScriptModeTest, WelcomeToHubFrames) {
 TEST(ScriptModeTest, ReaskedAndEditedAnswers) {
   // A name typed, edited (Left, Ins, a letter, Home, Del, End), then a hub
   // answer refused twice before it is read.
-  const ScriptRun run = play("Aec<Left><Left><Ins>c<Home><Del>B<End>!\n\n5x\n99999999999999999999999999999999999999999\n5\n");
+  const ScriptRun run = play(
+      "Aec<Left><Left><Ins>c<Home><Del>B<End>!"
+      "\n\n5x\n99999999999999999999999999999999999999999\n5\n");
   EXPECT_EQ(run.result.status, 0);
   EXPECT_EQ(run.result.out, golden("reasked_answer.frames"));
 }
@@ -112,10 +114,11 @@ TEST(ScriptModeTest, AnswerBeingEditedShowsItsCursor) {
   // and the cursor on the character it stands on.
   const ScriptRun run = play("Rex Danforth<C-Left><Left><Ins>X");
   ASSERT_EQ(run.frames.size(), 2u);
-  EXPECT_EQ(run.frames[1], "=== frame 2 end 2,24\n"
-                           "Welcome to ZKP Pronoter\n"
-                           "What is your name? RexX Danforth\n" +
-                               std::string(23, '\n'));
+  EXPECT_EQ(run.frames[1],
+            "=== frame 2 end 2,24\n"
+            "Welcome to ZKP Pronoter\n"
+            "What is your name? RexX Danforth\n" +
+                std::string(23, '\n'));
 }
 
 TEST(ScriptModeTest, EndOfScriptEndsCleanlyWithTheEndFrame) {
@@ -143,9 +146,9 @@ TEST(ScriptModeTest, BreakEndsWithTheClosingKeyWait) {
 TEST(ScriptModeTest, FramesGoToAFileAndTheClockSteps) {
   const std::string dir = makeTempDir();
   writeFile(dir + "/game.keys", "Ace\r\n\r\n5\r\n");
-  const RunResult r = runZkp({"--script", dir + "/game.keys", "--frames=" + dir + "/out",
-                              "--clock", "23:59:59.99+1"},
-                             "", dir);
+  const RunResult r = runZkp(
+      {"--script", dir + "/game.keys", "--frames=" + dir + "/out", "--clock", "23:59:59.99+1"}, "",
+      dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   const auto frames = splitFrames(readFile(dir + "/out"));

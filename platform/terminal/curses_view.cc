@@ -55,9 +55,7 @@ void CursesView::prepare() {
   typeahead(-1);
 }
 
-bool CursesView::fits() {
-  return LINES >= Screen::kOutputRows && COLS >= Screen::kWidth;
-}
+bool CursesView::fits() { return LINES >= Screen::kOutputRows && COLS >= Screen::kWidth; }
 
 void CursesView::present(const Screen& screen) {
   model_ = screen;

@@ -39,8 +39,8 @@ class CursesView {
   void drawChanges();
   void drawNotice();
 
-  Screen model_;           // what the game last presented
-  Screen drawn_;           // what curses' window holds of the game
+  Screen model_;             // what the game last presented
+  Screen drawn_;             // what curses' window holds of the game
   bool drawnValid_ = false;  // false while the window holds anything else
 };
 

@@ -19,6 +19,7 @@ struct GlyphCase {
 };
 
 TEST_F(CursesViewTest, ControlAndMultiColumnCellsShowAsQuestionMarks) {
+  // clang-format off
   const GlyphCase cases[] = {
       {U'A', L'A'},     {U' ', L' '},     {U'~', L'~'},    {U'é', L'é'},
       {U'€', L'€'},     {U'ß', L'ß'},     {0, L'?'},       {7, L'?'},  // the bell
@@ -29,6 +30,7 @@ TEST_F(CursesViewTest, ControlAndMultiColumnCellsShowAsQuestionMarks) {
       {0x1F600, L'?'},  // so does an emoji
       {0xD800, L'?'},   {0x110000, L'?'},
   };
+  // clang-format on
   for (const GlyphCase& c : cases) {
     EXPECT_EQ(cellGlyph(c.cell), c.shown) << "cell U+" << std::hex << static_cast<unsigned>(c.cell);
   }

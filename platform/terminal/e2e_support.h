@@ -33,8 +33,8 @@ struct TermCase {
 inline const TermCase kTermCases[] = {
     {"xterm-256color", "\033OD", "\033[1;5D", "\033OH", "\033OF", "\033[2~", "\033[3~", "\033OA",
      true},
-    {"screen-256color", "\033OD", "\033[1;5D", "\033[1~", "\033[4~", "\033[2~", "\033[3~",
-     "\033OA", true},
+    {"screen-256color", "\033OD", "\033[1;5D", "\033[1~", "\033[4~", "\033[2~", "\033[3~", "\033OA",
+     true},
     {"tmux-256color", "\033OD", "\033[1;5D", "\033[1~", "\033[4~", "\033[2~", "\033[3~", "\033OA",
      true},
     {"linux", "\033[D", "\002", "\033[1~", "\033[4~", "\033[2~", "\033[3~", "\033[A", false},
@@ -58,8 +58,9 @@ inline PtyOptions gameIn(const TempDir& dir, const TermCase& t) {
 // The game run by a shell that notes the terminal's settings before and
 // after it, its process id, and its exit status, in files of `dir`.
 inline PtyOptions gameInShell(const TempDir& dir, const TermCase& t) {
-  const std::string script = std::string("ulimit -c 0; stty -g > before; (echo $BASHPID > pid; exec ") +
-                             ZKP_BINARY + "); echo $? > status; stty -g > after";
+  const std::string script =
+      std::string("ulimit -c 0; stty -g > before; (echo $BASHPID > pid; exec ") + ZKP_BINARY +
+      "); echo $? > status; stty -g > after";
   return PtyOptions{{"/bin/bash", "-c", script}, t.term, dir.path(), {"LANG=C.UTF-8"}};
 }
 

@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-
 #include <string>
 #include <vector>
 
@@ -87,8 +86,7 @@ TEST_P(GameTest, NameTypedAndEditedWithTheEditingKeys) {
   ASSERT_GE(frames.size(), 2u);
   const Frame& atContinue = frames[frames.size() - 2];
   ASSERT_EQ(atContinue.rows[2], "Welcome to Zenith Kombat Pro Dön Q Smith!");
-  EXPECT_TRUE(waitForScreen(game, atContinue.rows, atContinue.row, atContinue.col))
-      << game.dump();
+  EXPECT_TRUE(waitForScreen(game, atContinue.rows, atContinue.row, atContinue.col)) << game.dump();
 }
 
 TEST_P(GameTest, OneArrowKeySatisfiesAKeyWait) {
@@ -153,8 +151,8 @@ TEST_P(GameTest, CursorPastTheRightEdgeShowsInColumn80) {
   ASSERT_TRUE(waitForScreen(game, {"Welcome to ZKP Pronoter", "What is your name? " + name}, 2, 80))
       << game.dump();
   game.type("m");
-  ASSERT_TRUE(waitForScreen(
-      game, {"Welcome to ZKP Pronoter", "What is your name? " + name, "m"}, 3, 2))
+  ASSERT_TRUE(
+      waitForScreen(game, {"Welcome to ZKP Pronoter", "What is your name? " + name, "m"}, 3, 2))
       << game.dump();
 }
 
@@ -163,8 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Terms, GameTest, ::testing::ValuesIn(kTermCases), termC
 // Without a terminal the game cannot start: one line says why, status 2.
 TEST(TerminalRefusalTest, StandardInputThatIsNoTerminal) {
   TempDir dir;
-  const std::string command = std::string("'") + ZKP_BINARY + "' </dev/null >'" +
-                              dir.file("out") + "' 2>'" + dir.file("err") + "'";
+  const std::string command = std::string("'") + ZKP_BINARY + "' </dev/null >'" + dir.file("out") +
+                              "' 2>'" + dir.file("err") + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
@@ -177,11 +175,12 @@ TEST(TerminalRefusalTest, UnknownTerminalType) {
   TempDir dir;
   // curses leaks a little when it refuses a terminal type; the leak check of
   // a sanitizer build would change the status.
-  PtySession game(PtyOptions{{"/bin/bash", "-c", std::string("stty -g > before; ") + ZKP_BINARY +
-                                                     "; echo $? > status; stty -g > after"},
-                             "no-such-terminal",
-                             dir.path(),
-                             {"ASAN_OPTIONS=detect_leaks=0"}});
+  PtySession game(PtyOptions{
+      {"/bin/bash", "-c",
+       std::string("stty -g > before; ") + ZKP_BINARY + "; echo $? > status; stty -g > after"},
+      "no-such-terminal",
+      dir.path(),
+      {"ASAN_OPTIONS=detect_leaks=0"}});
   ASSERT_EQ(game.waitExit(), 0) << game.dump();
   EXPECT_EQ(dir.read("status"), "2\n");
   EXPECT_EQ(game.row(1), "zkp: the terminal type 'no-such-terminal' (TERM) is not known here");

@@ -15,6 +15,7 @@ constexpr Key named(KeyName n) { return Key::named(n); }
 
 // What terminals send, normal and application cursor mode alike: xterm and
 // its kin, tmux and screen, the Linux console, rxvt and PuTTY.
+// clang-format off
 constexpr KeySequence kSequences[] = {
     {"\033[A", named(KeyName::Up)},        {"\033OA", named(KeyName::Up)},
     {"\033[B", named(KeyName::Down)},      {"\033OB", named(KeyName::Down)},
@@ -43,6 +44,7 @@ constexpr KeySequence kSequences[] = {
     {"\033[21~", Key::function(10)}, {"\033[23~", Key::function(11)},
     {"\033[24~", Key::function(12)},
 };
+// clang-format on
 
 struct CodeKey {
   int code;
@@ -52,6 +54,7 @@ struct CodeKey {
 // Curses' own codes, for the sequences a terminal's description defines
 // beyond the taught ones. Find and Select sit where Home and End are on the
 // keyboards whose sequences xterm's description gives those names.
+// clang-format off
 constexpr CodeKey kCodes[] = {
     {KEY_UP, named(KeyName::Up)},           {KEY_DOWN, named(KeyName::Down)},
     {KEY_LEFT, named(KeyName::Left)},       {KEY_RIGHT, named(KeyName::Right)},
@@ -61,6 +64,7 @@ constexpr CodeKey kCodes[] = {
     {KEY_PPAGE, named(KeyName::PageUp)},    {KEY_NPAGE, named(KeyName::PageDown)},
     {KEY_BACKSPACE, named(KeyName::Backspace)}, {KEY_ENTER, named(KeyName::Enter)},
 };
+// clang-format on
 
 }  // namespace
 

@@ -111,6 +111,7 @@ const Key* taughtKey(const std::string& bytes) {
 TEST(KeyMapTest, TaughtSequencesCoverEveryTerminalFamily) {
   // What xterm (both cursor modes), tmux, the Linux console, rxvt and PuTTY
   // send for the keys of the line editor and the function keys.
+  // clang-format off
   const SequenceCase cases[] = {
       {"\033[A", named(KeyName::Up)},          {"\033OA", named(KeyName::Up)},
       {"\033[D", named(KeyName::Left)},        {"\033OC", named(KeyName::Right)},
@@ -127,6 +128,7 @@ TEST(KeyMapTest, TaughtSequencesCoverEveryTerminalFamily) {
       {"\033[11~", Key::function(1)},          {"\033[15~", Key::function(5)},
       {"\033[21~", Key::function(10)},         {"\033[24~", Key::function(12)},
   };
+  // clang-format on
   for (const SequenceCase& c : cases) {
     const Key* key = taughtKey(c.bytes);
     ASSERT_NE(key, nullptr) << "not taught: ESC" << (c.bytes + 1);

@@ -17,6 +17,7 @@ struct KeyCase {
 };
 
 // What every terminal sends alike.
+// clang-format off
 const KeyCase kEveryTerminal[] = {
     {"a", "Char 97"},          {"é", "Char 233"},         {"€", "Char 8364"},
     {"\r", "Enter"},           {"\t", "Tab"},             {"\177", "Backspace"},
@@ -31,8 +32,10 @@ const KeyCase kEveryTerminal[] = {
     // Sequences no key of the game has: one key that means nothing.
     {"\033[99~", "Other"},     {"\033[1;2A", "Other"},    {"\033[1;6D", "Other"},
 };
+// clang-format on
 
 // xterm in both cursor modes, and the keys of rxvt and PuTTY that differ.
+// clang-format off
 const KeyCase kXterm[] = {
     {"\033OA", "Up"},          {"\033OB", "Down"},        {"\033OC", "Right"},
     {"\033OD", "Left"},        {"\033[A", "Up"},          {"\033[D", "Left"},
@@ -43,21 +46,26 @@ const KeyCase kXterm[] = {
     {"\033[7~", "Home"},       {"\033[8~", "End"},        {"\033Od", "CtrlLeft"},
     {"\033Oc", "CtrlRight"},   {"\033[8^", "CtrlEnd"},    {"\033[11~", "F1"},
 };
+// clang-format on
 
 // tmux sends xterm's cursor and function keys, Home and End as ESC [1~ and
 // ESC [4~ (among the keys of every terminal).
+// clang-format off
 const KeyCase kTmux[] = {
     {"\033OA", "Up"},          {"\033OD", "Left"},        {"\033[B", "Down"},
     {"\033[C", "Right"},       {"\033[1;5D", "CtrlLeft"}, {"\033[1;5C", "CtrlRight"},
     {"\033[1;5F", "CtrlEnd"},  {"\033OP", "F1"},          {"\033OS", "F4"},
     {"\033[15~", "F5"},
 };
+// clang-format on
 
+// clang-format off
 const KeyCase kLinux[] = {
     {"\033[A", "Up"},          {"\033[B", "Down"},        {"\033[C", "Right"},
     {"\033[D", "Left"},        {"\033[[A", "F1"},         {"\033[[B", "F2"},
     {"\033[[C", "F3"},         {"\033[[D", "F4"},         {"\033[[E", "F5"},
 };
+// clang-format on
 
 std::span<const KeyCase> keysOf(const std::string& term) {
   if (term == "linux") return kLinux;
@@ -101,8 +109,8 @@ TEST_P(KeysTest, EveryKeyDecodesToExactlyOneKey) {
   // No locale in the environment: the terminal takes UTF-8 all the same.
   ASSERT_TRUE(probe_.waitForRow(1, "probe ready")) << probe_.dump();
   std::vector<std::string> lines = {"probe ready"};
-  for (std::span<const KeyCase> cases : {std::span<const KeyCase>(kEveryTerminal),
-                                         keysOf(GetParam().term)}) {
+  for (std::span<const KeyCase> cases :
+       {std::span<const KeyCase>(kEveryTerminal), keysOf(GetParam().term)}) {
     for (const KeyCase& c : cases) {
       ASSERT_EQ(press(c.bytes), c.shown) << printable(c.bytes) << "\n" << probe_.dump();
       lines.push_back("key " + std::to_string(count_) + ": " + c.shown);

@@ -31,7 +31,7 @@ int msLeft(Clock::time_point end) {
 // that counts.
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
   std::vector<std::string> env = options.env;
-  env.push_back("PATH=/usr/local/bin:/usr/bin:/bin");
+  env.emplace_back("PATH=/usr/local/bin:/usr/bin:/bin");
   env.push_back("TERM=" + options.term);
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
@@ -41,6 +41,7 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
   std::vector<char*> out;
+  out.reserve(strings.size() + 1);
   for (std::string& s : strings) out.push_back(s.data());
   out.push_back(nullptr);
   return out;

@@ -104,8 +104,7 @@ TEST_P(RestoreTest, SuspendRestoresAndResumeRedraws) {
   // Without an alternate screen the game's redraw cleared the first notice.
   ASSERT_EQ(kill(std::stoi(dir.read("pid")), SIGTSTP), 0);
   const int stops = t.altScreen ? 2 : 1;
-  ASSERT_TRUE(shell.waitFor([&] { return rowsWith(shell, "Stopped") == stops; }))
-      << shell.dump();
+  ASSERT_TRUE(shell.waitFor([&] { return rowsWith(shell, "Stopped") == stops; })) << shell.dump();
   shell.type("stty -g > during2; fg\r");
   ASSERT_TRUE(shell.waitForRow(2, "What is your name? Al")) << shell.dump();
   shell.type("i\r");

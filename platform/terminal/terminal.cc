@@ -46,6 +46,8 @@ std::string withoutPadding(std::string_view s) {
 
 std::string capability(const char* name) {
   const char* s = tigetstr(name);
+  // tigetstr gives (char*)-1 for a name that is no string capability.
+  // NOLINTNEXTLINE(performance-no-int-to-ptr)
   if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return "";
   return withoutPadding(s);
 }

@@ -61,7 +61,7 @@ class Terminal : public Keyboard, public Display {
 
   ::screen* screen_ = nullptr;
   CursesView view_;
-  std::deque<Key> keys_;  // decoded and not yet given
+  std::deque<Key> keys_;    // decoded and not yet given
   bool altScreen_ = false;  // the terminal description has an alternate screen
   bool finished_ = false;
 };

@@ -11,15 +11,15 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 #include <fcntl.h>
-#include <sys/ioctl.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <iterator>
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,7 +62,8 @@ class CountingTerminal {
   std::size_t drain() {
     std::size_t total = 0;
     char buffer[65536];
-    for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;) total += static_cast<std::size_t>(n);
+    for (ssize_t n; (n = read(master_, buffer, sizeof buffer)) > 0;)
+      total += static_cast<std::size_t>(n);
     return total;
   }
 
@@ -89,8 +90,8 @@ class CountingTerminal {
 
 // A line of narration, different for each n, about 60 characters.
 std::string narration(int n) {
-  static const char* const kMoves[] = {"a piledriver", "a dropkick", "a suplex", "a clothesline",
-                                       "a moonsault", "a powerbomb", "a leg drop"};
+  static const char* const kMoves[] = {"a piledriver", "a dropkick",  "a suplex",  "a clothesline",
+                                       "a moonsault",  "a powerbomb", "a leg drop"};
   return "Kaiser Kane hits Rico Vance with " + std::string(kMoves[n % 7]) + " (move " +
          std::to_string(n) + ")!";
 }
@@ -207,7 +208,8 @@ void BM_RedrawAfterResize(benchmark::State& state) {
     cols = cols == 100 ? 90 : 100;
   }
   const char* clear = tigetstr("clear");
-  report(state, bytes, characters + std::string(clear).size() + CountingTerminal::cursorMove(24, 1));
+  report(state, bytes,
+         characters + std::string(clear).size() + CountingTerminal::cursorMove(24, 1));
   state.SetLabel(kTerms[state.range(0)]);
 }
 

@@ -16,10 +16,10 @@ using zkp::KeyName;
 
 std::string describe(const Key& key) {
   static const char* const kNames[] = {
-      "Char",  "Enter", "Esc",  "Tab",    "Backspace", "Del",      "Ins",
-      "Left",  "Right", "Up",   "Down",   "Home",      "End",      "PageUp",
-      "PageDown", "CtrlLeft", "CtrlRight", "CtrlEnd", "Ctrl", "F", "Other"};
-  const std::string name = kNames[static_cast<int>(key.name)];
+      "Char",     "Enter",    "Esc",       "Tab",     "Backspace", "Del", "Ins",
+      "Left",     "Right",    "Up",        "Down",    "Home",      "End", "PageUp",
+      "PageDown", "CtrlLeft", "CtrlRight", "CtrlEnd", "Ctrl",      "F",   "Other"};
+  std::string name = kNames[static_cast<int>(key.name)];
   if (key.name == KeyName::Char) return "Char " + std::to_string(key.ch);
   if (key.name == KeyName::Ctrl) return "Ctrl+" + std::string(1, static_cast<char>(key.ch));
   if (key.name == KeyName::Function) return "F" + std::to_string(key.ch);

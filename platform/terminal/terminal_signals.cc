@@ -12,8 +12,8 @@ namespace zkp::terminal_signals {
 namespace {
 
 // The signals that end the process, in the order of `saved.ends`.
-constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                           SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kEnding[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                           SIGABRT, SIGBUS,  SIGFPE, SIGILL};
 constexpr int kEndingCount = sizeof(kEnding) / sizeof(kEnding[0]);
 constexpr std::size_t kMaxBytes = 512;
 
