@@ -35,8 +35,8 @@ std::string errorLine(std::string_view what) {
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
 const OptionSpec* findOption(std::string_view name) {
-  for (const auto& spec : kOptions) {
-    if (spec.name == name) return &spec;
+  for (const auto& entry : kOptions) {
+    if (entry.name == name) return &entry;
   }
   return nullptr;
 }
@@ -131,13 +131,13 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     }
     const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, eq);
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) return errorLine("unknown option " + quoted(name));
-    bool& wasSeen = seen[static_cast<std::size_t>(spec - kOptions.data())];
+    const OptionSpec* entry = findOption(name);
+    if (entry == nullptr) return errorLine("unknown option " + quoted(name));
+    bool& wasSeen = seen[static_cast<std::size_t>(entry - kOptions.data())];
     if (wasSeen) return errorLine("option " + quoted(name) + " given more than once");
     wasSeen = true;
     std::string_view value;
-    if (!spec->takesValue) {
+    if (!entry->takesValue) {
       if (eq != std::string_view::npos) {
         return errorLine("option " + quoted(name) + " takes no value");
       }
@@ -149,7 +149,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
       }
       if (value.empty()) return errorLine("option " + quoted(name) + " needs a value");
     }
-    if (auto error = apply(spec->option, value, out)) return *error;
+    if (auto error = apply(entry->option, value, out)) return *error;
   }
   if (auto error = checkCombination(out)) return *error;
   return out;

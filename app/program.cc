@@ -28,16 +28,10 @@
 #include "platform/journal_pacer.h"
 #include "platform/key_script.h"
 #include "platform/terminal/terminal.h"
+#include "platform/null_seams.h"
 
 namespace zkp {
 namespace {
-
-// Script mode draws nothing and rings nothing.
-class NoDisplay : public Display {
- public:
-  void present(const Screen&) override {}
-  void bell() override {}
-};
 
 // A replay on the terminal stops at the player's first key.
 class TerminalStopKey : public StopKey {

@@ -7,26 +7,13 @@
 #include <span>
 
 #include "console/seams.h"
+#include "platform/null_seams.h"
 
 namespace zkp::bench {
 
 class FixedClock : public Clock {
  public:
   TimeOfDay now() override { return {12, 0, 0, 0}; }
-};
-
-class NoDisplay : public Display {
- public:
-  void present(const Screen&) override {}
-  void bell() override {}
-};
-
-class NoCardStore : public CardStore {
- public:
-  CardFault open() override { return CardFault::None; }
-  CardFault truncate() override { return CardFault::None; }
-  CardFault write(std::span<const std::uint8_t>) override { return CardFault::None; }
-  CardFault close() override { return CardFault::None; }
 };
 
 // No keys at all: a console that never reads.

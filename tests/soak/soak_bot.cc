@@ -11,25 +11,10 @@
 #include "console/console.h"
 #include "console/random.h"
 #include "platform/clocks.h"
+#include "platform/null_seams.h"
 
 namespace zkp::soak {
 namespace {
-
-// Script mode's display and a card file that keeps nothing: neither
-// touches a draw, so the run matches the binary's.
-class NoDisplay : public Display {
- public:
-  void present(const Screen&) override {}
-  void bell() override {}
-};
-
-class NoCardStore : public CardStore {
- public:
-  CardFault open() override { return CardFault::None; }
-  CardFault truncate() override { return CardFault::None; }
-  CardFault write(std::span<const std::uint8_t>) override { return CardFault::None; }
-  CardFault close() override { return CardFault::None; }
-};
 
 constexpr std::string_view kMoneyLine = "you have $";
 constexpr char kAnyKey = 'x';  // a letter: typed into a number answer it would be refused

@@ -1,0 +1,26 @@
+#pragma once
+// Seams that do nothing: a display that shows nothing (script mode) and a
+// card store that keeps nothing (benchmarks, the soak's bot).
+
+#include <cstdint>
+#include <span>
+
+#include "console/seams.h"
+
+namespace zkp {
+
+class NoDisplay : public Display {
+ public:
+  void present(const Screen&) override {}
+  void bell() override {}
+};
+
+class NoCardStore : public CardStore {
+ public:
+  CardFault open() override { return CardFault::None; }
+  CardFault truncate() override { return CardFault::None; }
+  CardFault write(std::span<const std::uint8_t>) override { return CardFault::None; }
+  CardFault close() override { return CardFault::None; }
+};
+
+}  // namespace zkp
