@@ -27,8 +27,8 @@
 #include "platform/journal_gates.h"
 #include "platform/journal_pacer.h"
 #include "platform/key_script.h"
-#include "platform/terminal/terminal.h"
 #include "platform/null_seams.h"
+#include "platform/terminal/terminal.h"
 
 namespace zkp {
 namespace {
