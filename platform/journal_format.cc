@@ -1,30 +1,16 @@
 #include "platform/journal_format.h"
 
-#include <array>
 #include <cstdio>
-#include <utility>
+#include <string>
 
 #include "console/char_width.h"
 #include "console/utf8.h"
+#include "platform/key_names.h"
 
 namespace zkp {
 namespace {
 
 constexpr std::string_view kMagic = "zkp-journal";
-
-// clang-format off
-constexpr std::array<std::pair<KeyName, std::string_view>, 18> kNames{{
-    {KeyName::Enter, "<Enter>"},       {KeyName::Esc, "<Esc>"},
-    {KeyName::Tab, "<Tab>"},           {KeyName::Backspace, "<BS>"},
-    {KeyName::Del, "<Del>"},           {KeyName::Ins, "<Ins>"},
-    {KeyName::Left, "<Left>"},         {KeyName::Right, "<Right>"},
-    {KeyName::Up, "<Up>"},             {KeyName::Down, "<Down>"},
-    {KeyName::Home, "<Home>"},         {KeyName::End, "<End>"},
-    {KeyName::PageUp, "<PgUp>"},       {KeyName::PageDown, "<PgDn>"},
-    {KeyName::CtrlLeft, "<C-Left>"},   {KeyName::CtrlRight, "<C-Right>"},
-    {KeyName::CtrlEnd, "<C-End>"},     {KeyName::Other, "<Other>"},
-}};
-// clang-format on
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -49,19 +35,15 @@ std::optional<char32_t> parseCodePoint(std::string_view text) {
   return value;
 }
 
+// A named key in the one spelling a journal writes ("<PgUp>", "<C-A>",
+// "<Other>"); the case-free reading of key scripts is not enough here.
 std::optional<Key> parseNamedKey(std::string_view text) {
-  for (const auto& [name, spelling] : kNames) {
-    if (text == spelling) return Key::named(name);
-  }
-  if (text == "<lt>") return Key::character(U'<');
-  if (text.size() == 5 && text.starts_with("<C-") && text[3] >= 'A' && text[3] <= 'Z' &&
-      text[4] == '>') {
-    return Key::ctrl(text[3]);
-  }
-  for (int n = 1; n <= 12; ++n) {
-    if (text == "<F" + std::to_string(n) + ">") return Key::function(n);
-  }
-  return std::nullopt;
+  if (text == "<Other>") return Key::named(KeyName::Other);
+  if (text.size() < 3 || !text.ends_with(">")) return std::nullopt;
+  const std::string_view name = text.substr(1, text.size() - 2);
+  const std::optional<Key> key = keyFromName(name);
+  if (!key || keyName(*key) != name) return std::nullopt;
+  return key;
 }
 
 // A line number: digits, no sign, no leading zero; 0 for anything else.
@@ -155,17 +137,13 @@ std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
 std::string journalKeyText(Key key) {
   switch (key.name) {
     case KeyName::Char:
-      if (key.ch == U'<') return "<lt>";
+      if (key.ch == U'<') break;
       if (key.ch != U' ' && isSingleCell(key.ch)) return encodeUtf8(std::u32string(1, key.ch));
       return codePointText(key.ch);
-    case KeyName::Ctrl: return std::string("<C-") + static_cast<char>(key.ch) + ">";
-    case KeyName::Function: return "<F" + std::to_string(key.ch) + ">";
+    case KeyName::Other: return "<Other>";
     default: break;
   }
-  for (const auto& [name, spelling] : kNames) {
-    if (name == key.name) return std::string(spelling);
-  }
-  return "<Other>";
+  return "<" + keyName(key) + ">";
 }
 
 std::optional<Key> parseJournalKey(std::string_view text) {

@@ -1,10 +1,9 @@
 #include "platform/key_script.h"
 
-#include <array>
 #include <cstdint>
-#include <utility>
 
 #include "console/utf8.h"
+#include "platform/key_names.h"
 
 namespace zkp {
 namespace {
@@ -64,48 +63,15 @@ Key rawKey(char32_t c) {
   return Key::character(c);
 }
 
-// clang-format off
-constexpr std::array<std::pair<std::string_view, KeyName>, 17> kNames{{
-    {"enter", KeyName::Enter},     {"esc", KeyName::Esc},
-    {"tab", KeyName::Tab},         {"bs", KeyName::Backspace},
-    {"del", KeyName::Del},         {"ins", KeyName::Ins},
-    {"left", KeyName::Left},       {"right", KeyName::Right},
-    {"up", KeyName::Up},           {"down", KeyName::Down},
-    {"home", KeyName::Home},       {"end", KeyName::End},
-    {"pgup", KeyName::PageUp},     {"pgdn", KeyName::PageDown},
-    {"c-left", KeyName::CtrlLeft}, {"c-right", KeyName::CtrlRight},
-    {"c-end", KeyName::CtrlEnd},
-}};
-// clang-format on
-
-std::string lowerAscii(std::u32string_view name) {
-  std::string out;
-  for (char32_t c : name) {
-    if (c >= 0x80) return {};  // no name holds anything but ASCII
-    out.push_back(static_cast<char>(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c));
-  }
-  return out;
-}
-
-// The key a name between `<` and `>` stands for; nullopt for no key.
+// The key a name between `<` and `>` stands for; nullopt for no key. No
+// name holds anything but ASCII.
 std::optional<Key> namedKey(std::u32string_view name) {
-  const std::string n = lowerAscii(name);
-  if (n == "lt") return Key::character(U'<');
-  for (const auto& [text, key] : kNames) {
-    if (n == text) return Key::named(key);
+  std::string ascii;
+  for (char32_t c : name) {
+    if (c >= 0x80) return std::nullopt;
+    ascii.push_back(static_cast<char>(c));
   }
-  if (n.size() == 3 && n.starts_with("c-") && n[2] >= 'a' && n[2] <= 'z') {
-    return Key::ctrl(static_cast<char>(n[2] - 'a' + 'A'));
-  }
-  if (n.size() >= 2 && n.size() <= 3 && n[0] == 'f' && n[1] >= '1' && n[1] <= '9') {
-    int number = n[1] - '0';
-    if (n.size() == 3) {
-      if (number != 1 || n[2] < '0' || n[2] > '2') return std::nullopt;
-      number = 10 + (n[2] - '0');
-    }
-    return Key::function(number);
-  }
-  return std::nullopt;
+  return keyFromName(ascii);
 }
 
 KeyScriptError invalidUtf8(const Reader& r) { return {r.line(), r.column(), "not valid UTF-8"}; }

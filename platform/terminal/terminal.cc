@@ -132,14 +132,18 @@ Terminal::~Terminal() {
   delscreen(screen_);
 }
 
+std::optional<Key> Terminal::takeKey() {
+  if (terminal_signals::takeResumed()) afterStop();
+  // Keys typed while the game cannot be seen wait until it can.
+  if (keys_.empty() || !CursesView::fits()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
 std::optional<Key> Terminal::next() {
   for (;;) {
-    if (terminal_signals::takeResumed()) afterStop();
-    if (!keys_.empty() && CursesView::fits()) {
-      const Key key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
+    if (std::optional<Key> key = takeKey()) return key;
     if (!readInput()) return std::nullopt;
   }
 }
@@ -147,12 +151,7 @@ std::optional<Key> Terminal::next() {
 std::optional<Key> Terminal::nextWithin(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (terminal_signals::takeResumed()) afterStop();
-    if (!keys_.empty() && CursesView::fits()) {
-      const Key key = keys_.front();
-      keys_.pop_front();
-      return key;
-    }
+    if (std::optional<Key> key = takeKey()) return key;
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() < 0) return std::nullopt;

@@ -51,6 +51,9 @@ class Terminal : public Keyboard, public Display {
 
  private:
   Terminal() = default;
+  // The next key already read, once the game can be seen; runs the redraw
+  // after a stop first.
+  std::optional<Key> takeKey();
   // Both wait until there is input or `milliseconds` have passed (-1:
   // for ever); false when the input has ended.
   bool readInput(int milliseconds = -1);
