@@ -1,8 +1,10 @@
 #include "app/options.h"
 
 #include <array>
-#include <charconv>
+#include <cfloat>
 #include <optional>
+
+#include "console/decimal_value.h"
 
 namespace zkp {
 namespace {
@@ -41,8 +43,8 @@ const OptionSpec* findOption(std::string_view name) {
   return nullptr;
 }
 
-// A speed: digits with at most one decimal point, above 0. No exponent,
-// sign, "inf" or "nan", which from_chars would take.
+// A speed: digits with at most one decimal point, above 0 and at least the
+// smallest normal double. No exponent, sign, "inf" or "nan".
 std::optional<double> parseSpeed(std::string_view text) {
   bool digit = false;
   bool point = false;
@@ -55,12 +57,9 @@ std::optional<double> parseSpeed(std::string_view text) {
       return std::nullopt;
     }
   }
-  double value = 0;
-  const auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (!digit || err != std::errc() || end != text.data() + text.size() || value <= 0) {
-    return std::nullopt;
-  }
-  return value;
+  const DecimalValue d = roundDecimal(text, 0, kDouble);
+  if (!digit || d.fit != DecimalValue::Fit::Finite || d.value < DBL_MIN) return std::nullopt;
+  return d.value;
 }
 
 // Stores one option's value; an error line when the value is malformed.

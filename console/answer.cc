@@ -1,10 +1,10 @@
 #include "console/answer.h"
 
 #include <algorithm>
-#include <cassert>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+
+#include "console/decimal_value.h"
 
 namespace zkp {
 namespace {
@@ -93,43 +93,17 @@ std::optional<DecimalText> splitDecimal(const std::string& s) {
   return t;
 }
 
-// The power of ten of the leading significant digit plus one, so that a
-// non-zero value lies in [10^(order-1), 10^order). Exponents saturate.
-long magnitudeOrder(const DecimalText& t) {
+// The value rounded to single precision; nullopt when it is too large.
+std::optional<float> decimalValue(const DecimalText& t) {
   long exponent = 0;
   for (char c : t.exponent) exponent = exponent < 100000000 ? exponent * 10 + (c - '0') : exponent;
   if (t.exponentNegative) exponent = -exponent;
-  long order = 0;
-  bool seenSignificant = false;
-  bool beforePoint = true;
-  for (char c : t.mantissa) {
-    if (c == '.') {
-      beforePoint = false;
-    } else if (seenSignificant || c != '0') {
-      seenSignificant = true;
-      if (beforePoint) ++order;
-    } else if (!beforePoint) {
-      --order;
-    }
-  }
-  return order + exponent;
-}
-
-// The value rounded to single precision; nullopt when it is too large.
-std::optional<float> decimalValue(const DecimalText& t) {
-  if (t.mantissa.find_first_of("123456789") == std::string::npos) return 0.0f;
-  std::string text = (t.negative ? "-" : "") + t.mantissa;
-  if (!t.exponent.empty()) text += (t.exponentNegative ? "e-" : "e") + t.exponent;
-  float value = 0;
-  // from_chars reads the C form whatever the locale, correctly rounded.
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec == std::errc::result_out_of_range) {
-    if (magnitudeOrder(t) > 0) return std::nullopt;
-    return 0.0f;  // below the smallest denormal: underflows to zero
-  }
-  // splitDecimal let through only what from_chars reads whole.
-  assert(ec == std::errc() && end == text.data() + text.size());
-  return value;
+  const DecimalValue d = roundDecimal(t.mantissa, exponent, kSingle);
+  if (d.fit == DecimalValue::Fit::Overflow) return std::nullopt;
+  // Below the smallest denormal the value underflows to zero.
+  if (d.fit == DecimalValue::Fit::Underflow || d.value == 0) return 0.0f;
+  const auto value = static_cast<float>(d.value);
+  return t.negative ? -value : value;
 }
 
 // The "&" mark: a whole number written in digits only, within 32 bits signed.

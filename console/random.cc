@@ -1,13 +1,22 @@
 #include "console/random.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace zkp {
 namespace {
 
 constexpr std::uint32_t kMask = 0xFFFFFF;
+
+// The bit pattern of a value (std::bit_cast, which not every library has).
+template <typename Bits, typename Value>
+Bits bitsOf(Value v) {
+  static_assert(sizeof(Bits) == sizeof(Value));
+  Bits bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
 
 // |f * 100 - hundredths|, exact: f has 24 significant bits and 100 seven, so
 // the product fits a double.
@@ -26,14 +35,14 @@ float secondsOfDay(TimeOfDay t) {
   for (float candidate : {std::nextafter(best, -INFINITY), std::nextafter(best, INFINITY)}) {
     const double e = errorOf(candidate, n);
     const double eb = errorOf(best, n);
-    const bool even = (std::bit_cast<std::uint32_t>(candidate) & 1) == 0;
+    const bool even = (bitsOf<std::uint32_t>(candidate) & 1) == 0;
     if (e < eb || (e == eb && even)) best = candidate;
   }
   return best;
 }
 
 void Random::reseed(TimeOfDay t) {
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(secondsOfDay(t)));
+  const auto bits = bitsOf<std::uint64_t>(static_cast<double>(secondsOfDay(t)));
   const auto w3 = static_cast<std::uint32_t>(bits >> 48) & 0xFFFF;
   const auto w2 = static_cast<std::uint32_t>(bits >> 32) & 0xFFFF;
   state_ = (state_ & 0xFF) | ((w2 ^ w3) << 8);
