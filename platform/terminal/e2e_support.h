@@ -56,11 +56,12 @@ inline PtyOptions gameIn(const TempDir& dir, const TermCase& t) {
 }
 
 // The game run by a shell that notes the terminal's settings before and
-// after it, its process id, and its exit status, in files of `dir`.
-inline PtyOptions gameInShell(const TempDir& dir, const TermCase& t) {
-  const std::string script =
-      std::string("ulimit -c 0; stty -g > before; (echo $BASHPID > pid; exec ") + ZKP_BINARY +
-      "); echo $? > status; stty -g > after";
+// after it, its process id, and its exit status, in files of `dir`; the
+// shell runs `setup` first.
+inline PtyOptions gameInShell(const TempDir& dir, const TermCase& t, std::string_view setup = "") {
+  const std::string script = std::string(setup) +
+                             "ulimit -c 0; stty -g > before; (echo $BASHPID > pid; exec " +
+                             ZKP_BINARY + "); echo $? > status; stty -g > after";
   return PtyOptions{{"/bin/bash", "-c", script}, t.term, dir.path(), {"LANG=C.UTF-8"}};
 }
 

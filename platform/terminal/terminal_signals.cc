@@ -4,17 +4,39 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/terminal/signal_shared.h"
+
 namespace zkp::terminal_signals {
 namespace {
 
-// The signals that end the process, in the order of `saved.ends`.
-constexpr int kEnding[] = {SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                           SIGABRT, SIGBUS,  SIGFPE, SIGILL};
-constexpr int kEndingCount = sizeof(kEnding) / sizeof(kEnding[0]);
+// The signals whose default action ends the process, caught so that the
+// terminal is given back first. A fault is delivered even where it was
+// ignored; any other signal that the game was started with ignored stays
+// ignored. SIGKILL cannot be caught. SIGPIPE and SIGXFSZ are left to the
+// program, which ignores them and takes a closed pipe or a file grown too
+// large as a failed write. The real-time signals end the process too.
+struct Ending {
+  int sig;
+  bool fault;
+};
+constexpr Ending kEnding[] = {
+    {SIGINT, false},    {SIGTERM, false}, {SIGHUP, false},  {SIGQUIT, false},
+    {SIGUSR1, false},   {SIGUSR2, false}, {SIGALRM, false}, {SIGVTALRM, false},
+    {SIGPROF, false},   {SIGXCPU, false}, {SIGIO, false},
+#ifdef SIGPWR
+    {SIGPWR, false},
+#endif
+#ifdef SIGSTKFLT
+    {SIGSTKFLT, false},
+#endif
+    {SIGSEGV, true},    {SIGABRT, true},  {SIGBUS, true},   {SIGFPE, true},
+    {SIGILL, true},     {SIGTRAP, true},  {SIGSYS, true},
+};
 constexpr std::size_t kMaxBytes = 512;
 
 struct Bytes {
@@ -22,36 +44,44 @@ struct Bytes {
   std::size_t size = 0;
 };
 
-// Written by the normal flow before the handlers are armed, read by them.
-struct Store {
+// What the handlers need to give the terminal back and to take it again.
+struct Restore {
   int fd = -1;
   termios shell{};
   termios game{};
   Bytes leave;
   Bytes enter;
-  struct sigaction ends[kEndingCount];
+};
+
+SignalShared<Restore> shared;
+
+// The actions found before arm(), put back by disarm(); only the normal
+// flow reads them.
+struct Saved {
+  bool caught[NSIG]{};
+  struct sigaction action[NSIG];
   struct sigaction stop;
   struct sigaction cont;
 };
 
-Store store;
-volatile sig_atomic_t armed = 0;
-volatile sig_atomic_t resumed = 0;
+Saved saved;
+// Lock-free, so that the handlers may use them; a handler that sees `armed`
+// sees `shared` as it was published before.
+std::atomic<bool> armed{false};
+std::atomic<bool> resumed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-// A handler may run in the middle: it sees the old bytes or none.
 void keep(Bytes& to, std::string_view from) {
-  to.size = 0;
-  const std::size_t size = std::min(from.size(), kMaxBytes);
-  std::memcpy(to.data, from.data(), size);
-  to.size = size;
+  to.size = std::min(from.size(), kMaxBytes);
+  std::memcpy(to.data, from.data(), to.size);
 }
 
 // Everything below runs inside signal handlers: write, tcsetattr,
-// tcgetpgrp, sigaction, sigprocmask and raise only.
-void writeAll(const Bytes& b) {
+// tcgetpgrp, sigaction, sigprocmask, kill and raise only.
+void writeAll(int fd, const Bytes& b) {
   std::size_t done = 0;
   while (done < b.size) {
-    const ssize_t n = write(store.fd, b.data + done, b.size - done);
+    const ssize_t n = write(fd, b.data + done, b.size - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -62,28 +92,30 @@ void writeAll(const Bytes& b) {
   }
 }
 
-void setModes(const termios& t) {
-  while (tcsetattr(store.fd, TCSANOW, &t) == -1 && errno == EINTR) {
+void setModes(int fd, const termios& t) {
+  while (tcsetattr(fd, TCSANOW, &t) == -1 && errno == EINTR) {
   }
 }
 
 // A process in the background would be stopped by SIGTTOU here, inside the
 // handler, so only the foreground process touches the terminal.
 void giveBack() {
-  if (armed == 0 || tcgetpgrp(store.fd) != getpgrp()) return;
-  writeAll(store.leave);
-  setModes(store.shell);
+  const Restore& r = shared.current();
+  if (!armed || tcgetpgrp(r.fd) != getpgrp()) return;
+  writeAll(r.fd, r.leave);
+  setModes(r.fd, r.shell);
 }
 
 void takeBack() {
-  setModes(store.game);
-  writeAll(store.enter);
-  resumed = 1;
+  const Restore& r = shared.current();
+  setModes(r.fd, r.game);
+  writeAll(r.fd, r.enter);
+  resumed = true;
 }
 
 extern "C" void onEnding(int sig) {
   giveBack();
-  armed = 0;
+  armed = false;
   // SA_RESETHAND made the action the default one and SA_NODEFER lets it act
   // at once: the process dies as the signal says (status, core dump).
   raise(sig);
@@ -97,24 +129,38 @@ void install(int sig, void (*handler)(int), int flags, struct sigaction* old) {
   sigaction(sig, &action, old);
 }
 
+extern "C" void onStop(int);
+
+// Gives the terminal back, stops this process (or its whole process group,
+// as a terminal's Ctrl+Z would) and, once continued, takes the terminal
+// again. SIGTSTP is held back until its action is the default one, so that
+// the stop comes only after the terminal is the shell's again.
+void stopThenContinue(bool wholeGroup) {
+  sigset_t stop;
+  sigset_t before;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, &before);
+  giveBack();
+  install(SIGTSTP, SIG_DFL, 0, nullptr);
+  if (wholeGroup) {
+    kill(0, SIGTSTP);
+  } else {
+    raise(SIGTSTP);
+  }
+  // The stop acts as SIGTSTP is let through. Here after SIGCONT, or at once
+  // when the stop was refused (an orphaned process group discards it).
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  install(SIGTSTP, onStop, SA_RESTART, nullptr);
+  takeBack();
+}
+
+// A SIGTSTP sent from outside stops this process only, as it would a
+// program that leaves SIGTSTP alone.
 extern "C" void onStop(int) {
   const int savedErrno = errno;
-  if (armed != 0) {
-    giveBack();
-    // SIGTSTP is blocked inside its own handler: unblock it, or raise()
-    // would only leave it pending and the process would not stop.
-    install(SIGTSTP, SIG_DFL, 0, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    // Here after SIGCONT, or at once when the stop was refused (an orphaned
-    // process group discards it).
-    sigprocmask(SIG_BLOCK, &set, nullptr);
-    install(SIGTSTP, onStop, SA_RESTART, nullptr);
-    takeBack();
-  }
+  if (armed) stopThenContinue(false);
   errno = savedErrno;
 }
 
@@ -122,53 +168,68 @@ extern "C" void onStop(int) {
 // while the process stood still.
 extern "C" void onContinue(int) {
   const int savedErrno = errno;
-  if (armed != 0 && tcgetpgrp(store.fd) == getpgrp()) takeBack();
+  if (armed && tcgetpgrp(shared.current().fd) == getpgrp()) takeBack();
   errno = savedErrno;
 }
 
 extern "C" void atExit() { giveBack(); }
 
+// Catches `sig` with onEnding unless it is to stay ignored.
+void catchEnding(int sig, bool fault) {
+  struct sigaction found {};
+  if (sigaction(sig, nullptr, &found) != 0) return;
+  if (found.sa_handler == SIG_IGN && !fault) return;
+  install(sig, onEnding, SA_RESETHAND | SA_NODEFER, &saved.action[sig]);
+  saved.caught[sig] = true;
+}
+
 }  // namespace
 
 void arm(int fd, const termios& shell) {
-  store.fd = fd;
-  store.shell = shell;
-  store.game = shell;
-  store.leave.size = 0;
-  store.enter.size = 0;
+  shared.update([&](Restore& r) {
+    r.fd = fd;
+    r.shell = shell;
+    r.game = shell;
+    r.leave.size = 0;
+    r.enter.size = 0;
+  });
   static bool hooked = false;
   if (!hooked) hooked = std::atexit(atExit) == 0;
-  for (int i = 0; i < kEndingCount; ++i) {
-    install(kEnding[i], onEnding, SA_RESETHAND | SA_NODEFER, &store.ends[i]);
-  }
+  for (const Ending& e : kEnding) catchEnding(e.sig, e.fault);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catchEnding(sig, false);
   // A read inside curses goes on after these; the poll() that waits for a
   // key returns all the same (it is never restarted), and the reader sees
   // that it has to repaint.
-  install(SIGTSTP, onStop, SA_RESTART, &store.stop);
-  install(SIGCONT, onContinue, SA_RESTART, &store.cont);
-  armed = 1;
+  install(SIGTSTP, onStop, SA_RESTART, &saved.stop);
+  install(SIGCONT, onContinue, SA_RESTART, &saved.cont);
+  armed = true;
 }
 
 void setSequences(std::string_view leave, std::string_view enter) {
-  keep(store.leave, leave);
-  keep(store.enter, enter);
+  shared.update([&](Restore& r) {
+    keep(r.leave, leave);
+    keep(r.enter, enter);
+  });
 }
 
-void setGameMode(const termios& game) { store.game = game; }
+void setGameMode(const termios& game) {
+  shared.update([&](Restore& r) { r.game = game; });
+}
 
 void disarm() {
-  armed = 0;
-  for (int i = 0; i < kEndingCount; ++i) sigaction(kEnding[i], &store.ends[i], nullptr);
-  sigaction(SIGTSTP, &store.stop, nullptr);
-  sigaction(SIGCONT, &store.cont, nullptr);
+  armed = false;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (saved.caught[sig]) sigaction(sig, &saved.action[sig], nullptr);
+    saved.caught[sig] = false;
+  }
+  sigaction(SIGTSTP, &saved.stop, nullptr);
+  sigaction(SIGCONT, &saved.cont, nullptr);
 }
 
-bool takeResumed() {
-  if (resumed == 0) return false;
-  resumed = 0;
-  return true;
-}
+bool takeResumed() { return resumed.exchange(false); }
 
-void suspend() { raise(SIGTSTP); }
+void suspend() {
+  if (armed) stopThenContinue(true);
+}
 
 }  // namespace zkp::terminal_signals

@@ -3,7 +3,8 @@
 // signals that end or stop it, and the exit hook. A handler may only call
 // async-signal-safe functions, so everything it needs (the settings from
 // before the game, the bytes that leave the game's modes) is stored here in
-// advance by the normal flow.
+// advance by the normal flow, and published so that a handler sees either
+// the old or the new of it whole.
 
 #include <termios.h>
 
@@ -11,12 +12,14 @@
 
 namespace zkp::terminal_signals {
 
-// Stores what a restore needs and installs the handlers: SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT and the crashes restore and then die by the same signal;
-// SIGTSTP restores, stops, and on SIGCONT puts the game's modes back.
-// SIGCONT after any stop puts them back too. An exit hook restores when the
-// process leaves by exit() without the normal end. Call before curses
-// starts, so that curses leaves these signals alone.
+// Stores what a restore needs and installs the handlers: every signal whose
+// default action ends the process (but SIGPIPE and SIGXFSZ, which the
+// program ignores, and any other that it was started with ignored, the
+// faults excepted) restores and then dies by the same signal; SIGTSTP
+// restores, stops, and on SIGCONT puts the game's modes back. SIGCONT after
+// any stop puts them back too. An exit hook restores when the process leaves
+// by exit() without the normal end. Call before curses starts, so that
+// curses leaves these signals alone.
 void arm(int fd, const termios& shell);
 
 // The bytes that undo the game's modes (alternate screen, keypad,
@@ -33,8 +36,10 @@ void disarm();
 // True once after each stop and continue: the screen has to be painted anew.
 bool takeResumed();
 
-// Stops the process as Ctrl+Z does in any terminal program, through the
-// same path as a SIGTSTP sent from outside.
+// Ctrl+Z: gives the terminal back, then stops the whole process group, as a
+// terminal's own Ctrl+Z does, so that a program the game runs under (a shell
+// script, make) stops with it and the shell gets the terminal back; on
+// SIGCONT the game's modes are put back.
 void suspend();
 
 }  // namespace zkp::terminal_signals
