@@ -15,11 +15,14 @@ namespace zkp::terminal_signals {
 namespace {
 
 // The signals whose default action ends the process, caught so that the
-// terminal is given back first. A fault is delivered even where it was
-// ignored; any other signal that the game was started with ignored stays
-// ignored. SIGKILL cannot be caught. SIGPIPE and SIGXFSZ are left to the
-// program, which ignores them and takes a closed pipe or a file grown too
-// large as a failed write. The real-time signals end the process too.
+// terminal is given back first. A fault is delivered even where it is
+// ignored, so it is always caught; any other signal only where it has its
+// default action, so that one the game was started with ignored stays
+// ignored, and one that a tool has its own handler for keeps it (a
+// profiler's SIGPROF). SIGKILL cannot be caught. SIGPIPE and SIGXFSZ are
+// left to the program, which ignores them and takes a closed pipe or a file
+// grown too large as a failed write. The real-time signals end the process
+// too.
 struct Ending {
   int sig;
   bool fault;
@@ -174,11 +177,10 @@ extern "C" void onContinue(int) {
 
 extern "C" void atExit() { giveBack(); }
 
-// Catches `sig` with onEnding unless it is to stay ignored.
 void catchEnding(int sig, bool fault) {
   struct sigaction found {};
   if (sigaction(sig, nullptr, &found) != 0) return;
-  if (found.sa_handler == SIG_IGN && !fault) return;
+  if (!fault && found.sa_handler != SIG_DFL) return;
   install(sig, onEnding, SA_RESETHAND | SA_NODEFER, &saved.action[sig]);
   saved.caught[sig] = true;
 }

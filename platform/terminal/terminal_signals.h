@@ -14,12 +14,12 @@ namespace zkp::terminal_signals {
 
 // Stores what a restore needs and installs the handlers: every signal whose
 // default action ends the process (but SIGPIPE and SIGXFSZ, which the
-// program ignores, and any other that it was started with ignored, the
-// faults excepted) restores and then dies by the same signal; SIGTSTP
-// restores, stops, and on SIGCONT puts the game's modes back. SIGCONT after
-// any stop puts them back too. An exit hook restores when the process leaves
-// by exit() without the normal end. Call before curses starts, so that
-// curses leaves these signals alone.
+// program ignores, and, the faults excepted, any that does not have its
+// default action when the game starts) restores and then dies by the same
+// signal; SIGTSTP restores, stops, and on SIGCONT puts the game's modes
+// back. SIGCONT after any stop puts them back too. An exit hook restores
+// when the process leaves by exit() without the normal end. Call before
+// curses starts, so that curses leaves these signals alone.
 void arm(int fd, const termios& shell);
 
 // The bytes that undo the game's modes (alternate screen, keypad,
