@@ -23,6 +23,7 @@
 #include "platform/disk_card_store.h"
 #include "platform/frame_writer.h"
 #include "platform/journal.h"
+#include "platform/journal_card_store.h"
 #include "platform/journal_file.h"
 #include "platform/journal_gates.h"
 #include "platform/journal_pacer.h"
@@ -212,6 +213,7 @@ class Run {
   std::optional<LiveFrames> liveFrames_;
   std::optional<WaitMarks> waitMarks_;
   DiskCardStore card_;
+  std::optional<JournalCardStore> journalCard_;
 };
 
 Run::Run(const Options& options, Prepared& prepared, std::optional<std::size_t> backTo)
@@ -277,7 +279,8 @@ int Run::play() {
   Keyboard& keys = stepping_ ? static_cast<Keyboard&>(*stepping_) : session_->keyboard();
   Display& display = wireDisplay();
   FrameSink* frames = wireFrames();
-  Console console({keys, display, card_, frames});
+  Console console({keys, display, journalCard_.emplace(card_, *session_), frames});
+  journalCard_->watch(console);
   Random random(session_->clock());
   Game game{GameState{}, console, random};
   runGame(game);

@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kZone = 14;
 
-std::string_view faultMessage(CardFault f) {
+}  // namespace
+
+std::string_view cardFaultMessage(CardFault f) {
   switch (f) {
     case CardFault::PermissionDenied: return "Permission denied";
     case CardFault::PathFileAccess: return "Path/File access error";
@@ -24,8 +26,6 @@ std::string_view faultMessage(CardFault f) {
   }
   return "Device I/O error";
 }
-
-}  // namespace
 
 Console::Console(const Seams& seams) : seams_(seams), card_(seams.card) {}
 
@@ -254,7 +254,7 @@ void Console::fault(CardFault f) {
   ending_ = true;
   card_.abandon();
   screen_.newLine();
-  std::string line(faultMessage(f));
+  std::string line(cardFaultMessage(f));
   line += " in ";
   line += cardPlace_;
   printToScreen(decodeUtf8(line), PrintSeparator::Semicolon);

@@ -25,6 +25,9 @@ enum class PrintTarget : std::uint8_t { Console, CardFile };
 // one place whatever depth the end came from.
 struct ProgramEnd {};
 
+// The message that a card-file fault line shows ("Disk full").
+std::string_view cardFaultMessage(CardFault fault);
+
 class Console {
  public:
   struct Seams {
@@ -60,6 +63,7 @@ class Console {
   // The card file channel: opened and closed by the show card operations,
   // which name themselves first so that a fault line can say where it met.
   void setCardPlace(std::string_view operation) { cardPlace_ = operation; }
+  std::string_view cardPlace() const { return cardPlace_; }
   void openCard();
   void closeCard();
   bool cardIsOpen() const { return card_.isOpen(); }

@@ -22,6 +22,18 @@ std::int64_t gapOf(TimeOfDay from, TimeOfDay to) {
   return gap < 0 ? 0 : gap;
 }
 
+// What a replayed event is, for the error line of one that does not fit.
+std::string whatIs(const JournalEvent& e) {
+  switch (e.kind) {
+    case JournalEvent::Kind::Key: return "a key press";
+    case JournalEvent::Kind::Clock: return "a clock reading";
+    case JournalEvent::Kind::Fault: return "a card-file fault";
+    case JournalEvent::Kind::Session:
+    case JournalEvent::Kind::Back: break;
+  }
+  return "another event";
+}
+
 }  // namespace
 
 JournalSession::JournalSession(Setup setup)
@@ -32,7 +44,7 @@ std::optional<Key> JournalSession::nextKey() {
   if (replaying_) {
     if (const JournalEvent* e = nextReplayed()) {
       if (e->kind != JournalEvent::Kind::Key) {
-        fail(next_, "the game waits for a key here, but the journal has a clock reading");
+        fail(next_, "the game waits for a key here, but the journal has " + whatIs(*e));
         return std::nullopt;
       }
       pace(e->time);
@@ -43,7 +55,9 @@ std::optional<Key> JournalSession::nextKey() {
       ++next_;
       return e->key;
     }
-    if (setup_.liveKeys == nullptr || !goLive(true)) return std::nullopt;
+    // A game that met a card fault of the journal ends with it: a resumed
+    // run goes back before that show instead of going on live here.
+    if (faultReplayed_ || setup_.liveKeys == nullptr || !goLive(true)) return std::nullopt;
   }
   if (setup_.liveKeys == nullptr) return std::nullopt;
   const std::optional<Key> key = setup_.liveKeys->next();
@@ -60,7 +74,7 @@ TimeOfDay JournalSession::reading() {
   if (replaying_) {
     if (const JournalEvent* e = nextReplayed()) {
       if (e->kind != JournalEvent::Kind::Clock) {
-        fail(next_, "the game reads the clock here, but the journal has a key press");
+        fail(next_, "the game reads the clock here, but the journal has " + whatIs(*e));
         throw ProgramEnd{};
       }
       ++next_;
@@ -81,8 +95,54 @@ void JournalSession::discardTypeAhead() {
   if (!replaying_ && setup_.liveKeys != nullptr) setup_.liveKeys->discardTypeAhead();
 }
 
-void JournalSession::waitBegins() {
-  if (replaying_ && !discarded_) lastWait_ = next_;
+void JournalSession::waitBegins(bool answer) {
+  if (!replaying_ || discarded_) return;
+  lastWait_ = next_;
+  if (answer) lastAnswer_ = next_;
+}
+
+std::optional<CardFault> JournalSession::replayedFault(std::string_view place, CardStep step) {
+  if (!replaying_ || error_) return std::nullopt;
+  if (step == CardStep::Open) answerBeforeCard_ = lastAnswer_;
+  const JournalEvent* e = nextReplayed();
+  if (e == nullptr || e->kind != JournalEvent::Kind::Fault || e->place != place ||
+      e->step != step) {
+    return std::nullopt;
+  }
+  ++next_;
+  faultReplayed_ = true;
+  return e->fault;
+}
+
+void JournalSession::cardFaulted(std::string_view place, CardStep step, CardFault fault) {
+  if (error_ || recordFailed_) return;
+  const JournalEvent event = JournalEvent::cardFault(fault, place, step);
+  if (replaying_) {
+    // The file fails now where it did not when the journal was played.
+    const std::string what = "the card file fails here (" +
+                             std::string(cardFaultMessage(fault)) + " in " + std::string(place) +
+                             "), but the journal has no such fault";
+    if (nextReplayed() != nullptr) {
+      fail(next_, what);
+      return;
+    }
+    // At the journal's very end, the fault is the next live event.
+    if (setup_.liveKeys == nullptr || !goLive(false)) {
+      error_ = JournalError{setup_.replay.empty() ? 1 : setup_.replay.back().line, what};
+      return;
+    }
+  }
+  record(event);
+}
+
+void JournalSession::cardClosed() {
+  if (!replaying_) sync();
+}
+
+void JournalSession::sync() {
+  if (setup_.recorder != nullptr && !recordFailed_ && !setup_.recorder->sync()) {
+    recordFailed_ = true;
+  }
 }
 
 const JournalEvent* JournalSession::nextReplayed() {
@@ -101,6 +161,8 @@ bool JournalSession::goLive(bool inWait) {
     return false;
   }
   if (!record({JournalEvent::Kind::Session, setup_.liveClock->now(), {}})) return false;
+  sync();
+  if (recordFailed_) return false;
   for (LiveListener* listener : listeners_) listener->goneLive(inWait);
   return true;
 }
@@ -111,7 +173,7 @@ bool JournalSession::record(const JournalEvent& event) {
   return false;
 }
 
-void JournalSession::fail(std::size_t index, const char* message) {
+void JournalSession::fail(std::size_t index, const std::string& message) {
   error_ = JournalError{setup_.replay[index].line, message};
 }
 
@@ -121,11 +183,12 @@ void JournalSession::pace(TimeOfDay t) {
 }
 
 void JournalSession::gameEnded() {
-  if (error_ || stopped_ || recordFailed_ || !replaying_) return;
+  if (error_ || stopped_ || recordFailed_) return;
+  if (!replaying_) return sync();
   if (nextReplayed() != nullptr) {
     fail(next_, "the journal goes on after the game has ended");
   } else if (setup_.liveKeys != nullptr) {
-    endingWait_ = lastWait_;
+    endingWait_ = faultReplayed_ ? answerBeforeCard_ : lastWait_;
   }
 }
 

@@ -9,6 +9,8 @@
 // the same screens, card file and state follow, draw for draw.
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/journal_file.h"
@@ -61,17 +63,30 @@ class JournalSession {
   void addListener(LiveListener& listener) { listeners_.push_back(&listener); }
 
   // Told where each wait of the game begins, before its first key (see
-  // WaitMarks).
-  void waitBegins();
+  // WaitMarks); `answer`: the wait is for a typed answer.
+  void waitBegins(bool answer);
+
+  // The card file, through JournalCardStore. Before each step of a card
+  // operation: the fault that the journal gives that step where the replay
+  // stands at one, which the step then gives without touching the file.
+  std::optional<CardFault> replayedFault(std::string_view place, CardStep step);
+  // After a step that gave a fault of its own: a live run records it; a
+  // replay whose journal holds no such fault ends with an error.
+  void cardFaulted(std::string_view place, CardStep step, CardFault fault);
+  // A show's card was closed: the journal is made safe on disk.
+  void cardClosed();
 
   // To be called once the game has ended: a replay that stopped short of
-  // the journal's end is an error, unless the player stopped it.
+  // the journal's end is an error, unless the player stopped it. A live
+  // run's journal is made safe on disk.
   void gameEnded();
 
   // For a session that was to go on live but whose game ended by itself
   // within the journal (at its end): the replayed event that begins the
-  // wait in which the game ended, closing key waits aside. A run that
-  // replays only the events before it goes on live in that wait.
+  // wait in which the game ended, closing key waits aside, or for a game
+  // ended by a card-file fault the last answer before that show's card was
+  // opened. A run that replays only the events before it goes on live in
+  // that wait.
   std::optional<std::size_t> endingWait() const { return endingWait_; }
 
   // Why the run must end with an error: an event of the journal that does
@@ -112,7 +127,8 @@ class JournalSession {
   const JournalEvent* nextReplayed();
   bool goLive(bool inWait);
   bool record(const JournalEvent& event);
-  void fail(std::size_t index, const char* message);
+  void fail(std::size_t index, const std::string& message);
+  void sync();
   void pace(TimeOfDay t);
 
   Setup setup_;
@@ -125,6 +141,9 @@ class JournalSession {
   bool recordFailed_ = false;
   bool discarded_ = false;               // the game has discarded type-ahead: it is ending
   std::optional<std::size_t> lastWait_;  // the replayed event where a wait began
+  std::optional<std::size_t> lastAnswer_;       // ... where an answer's wait began
+  std::optional<std::size_t> answerBeforeCard_;  // lastAnswer_ at the card's last opening
+  bool faultReplayed_ = false;                  // the game met a card fault of the journal
   std::optional<std::size_t> endingWait_;
   std::optional<JournalError> error_;
   double elapsed_ = 0;

@@ -103,6 +103,15 @@ bool JournalWriter::writeLine(const std::string& line) {
   return true;
 }
 
+bool JournalWriter::sync() {
+  if (failed_) return false;
+  if (fd_ < 0) return true;
+  // EINVAL: a file that cannot be synced, such as a device.
+  if (fsync(fd_) == 0 || errno == EINVAL) return true;
+  fail("syncing the journal failed", errno);
+  return false;
+}
+
 void JournalWriter::fail(const std::string& what, int error) {
   failed_ = true;
   error_ = "zkp: " + path_ + ": " + what + ": " + std::strerror(error);

@@ -24,6 +24,8 @@ class JournalRecorder {
   virtual ~JournalRecorder() = default;
   // False when the event could not be recorded.
   virtual bool record(const JournalEvent& event) = 0;
+  // Makes what was recorded safe on disk; false when it could not be.
+  virtual bool sync() { return true; }
 };
 
 class JournalWriter : public JournalRecorder {
@@ -46,6 +48,9 @@ class JournalWriter : public JournalRecorder {
   // Writes the event's line. False, with error() set, when the file cannot
   // be opened or written; every later event is refused too.
   bool record(const JournalEvent& event) override;
+  // fsync: at a session's start and end and at every card's close, not at
+  // every key.
+  bool sync() override;
 
   // Why recording failed, as an error line (no line end); empty before.
   const std::string& error() const { return error_; }

@@ -1,9 +1,11 @@
 #include "platform/journal_format.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "console/char_width.h"
+#include "console/console.h"
 #include "console/utf8.h"
 #include "platform/key_names.h"
 
@@ -57,6 +59,37 @@ int lineNumber(std::string_view text) {
   return n;
 }
 
+constexpr std::string_view kStepNames[] = {"open", "empty", "write", "close"};
+constexpr CardFault kFaults[] = {CardFault::PermissionDenied, CardFault::PathFileAccess,
+                                 CardFault::PathNotFound, CardFault::DiskFull,
+                                 CardFault::DeviceIO};
+
+std::string_view stepName(CardStep step) { return kStepNames[static_cast<std::size_t>(step)]; }
+
+// "PLACE STEP MESSAGE": a card operation's name (letters only), a step, and
+// one of the messages the game shows for a fault.
+std::optional<JournalEvent> parseFault(std::string_view rest) {
+  const std::size_t gap = rest.find(' ');
+  if (gap == 0 || gap == std::string_view::npos) return std::nullopt;
+  const std::string_view place = rest.substr(0, gap);
+  for (char c : place) {
+    if ((c < 'a' || c > 'z') && (c < 'A' || c > 'Z')) return std::nullopt;
+  }
+  rest = rest.substr(gap + 1);
+  const std::size_t gap2 = rest.find(' ');
+  if (gap2 == std::string_view::npos) return std::nullopt;
+  std::optional<CardStep> step;
+  for (std::size_t i = 0; i < std::size(kStepNames); ++i) {
+    if (rest.substr(0, gap2) == kStepNames[i]) step = static_cast<CardStep>(i);
+  }
+  if (!step) return std::nullopt;
+  const std::string_view message = rest.substr(gap2 + 1);
+  for (CardFault f : kFaults) {
+    if (message == cardFaultMessage(f)) return JournalEvent::cardFault(f, place, *step);
+  }
+  return std::nullopt;
+}
+
 std::optional<JournalEvent> parseEvent(std::string_view line) {
   const std::size_t space = line.find(' ');
   if (space == std::string_view::npos) return std::nullopt;
@@ -79,6 +112,8 @@ std::optional<JournalEvent> parseEvent(std::string_view line) {
     event.from = lineNumber(rest);
     if (event.from == 0) return std::nullopt;
     return event;
+  } else if (word == "fault") {
+    return parseFault(rest);
   } else {
     return std::nullopt;
   }
@@ -170,6 +205,9 @@ std::string journalEventLine(const JournalEvent& event) {
     case JournalEvent::Kind::Clock: return "clock " + time + "\n";
     case JournalEvent::Kind::Session: return "session " + time + "\n";
     case JournalEvent::Kind::Back: return "back " + std::to_string(event.from) + "\n";
+    case JournalEvent::Kind::Fault:
+      return "fault " + event.place + " " + std::string(stepName(event.step)) + " " +
+             std::string(cardFaultMessage(event.fault)) + "\n";
   }
   return "";
 }
@@ -195,7 +233,7 @@ std::variant<JournalText, JournalError> parseJournal(std::string_view bytes) {
     if (end == std::string_view::npos) return cutShort;
     std::optional<JournalEvent> event = parseEvent(text);
     if (!event) {
-      return JournalError{line, "not a journal event (a key, clock, session or back line)"};
+      return JournalError{line, "not a journal event (a key, clock, session, back or fault line)"};
     }
     // The header is no event to take back.
     if (event->kind == JournalEvent::Kind::Back && (event->from < 2 || event->from >= line)) {

@@ -9,6 +9,9 @@
 //   clock 18:02:13.61                    a clock reading given to a draw
 //   back 140                             the events from line 140 on are
 //                                        taken back (see below)
+//   fault openCard open Disk full        the card file failed: the card
+//                                        operation, the file step, the
+//                                        fault's message as the game showed it
 //
 // The header's clock is `local` or the --clock setting (HH:MM:SS.cc+STEP)
 // the game was played with. Every line, the last included, ends in a line
@@ -17,11 +20,16 @@
 // any other (a blank, a wide character) is `U+` and 4 to 6 hex digits;
 // a key that means nothing in an answer is `<Other>`.
 //
-// A game that ended (the hub's exit, a break, a card fault) is gone on with
-// from the start of the wait in which it ended: the resumed run writes a
-// `back` line naming the first line of that wait, and from then on the
+// A game that ended (the hub's exit, a break) is gone on with from the start
+// of the wait in which it ended; one that ended in a card-file fault, from
+// the last answer before the show that met the fault. The resumed run writes
+// a `back` line naming the first line of that wait, and from then on the
 // events from there to the `back` line are no part of the game. The file
 // keeps them all.
+//
+// A fault line stands where the fault met the game: a replay gives the same
+// fault to the same step of the same card operation instead of touching the
+// file. The steps are `open`, `empty`, `write` and `close`.
 
 #include <cstdint>
 #include <optional>
@@ -44,18 +52,35 @@ struct JournalHeader {
   friend bool operator==(const JournalHeader&, const JournalHeader&) = default;
 };
 
+// The step of the card file at which a fault came.
+enum class CardStep : std::uint8_t { Open, Empty, Write, Close };
+
 struct JournalEvent {
-  enum class Kind : std::uint8_t { Key, Clock, Session, Back };
+  enum class Kind : std::uint8_t { Key, Clock, Session, Back, Fault };
 
   Kind kind = Kind::Key;
   TimeOfDay time;  // when the key arrived, the reading given, when the run began
   Key key;         // Kind::Key only
   int from = 0;    // Kind::Back only: the first line taken back
   int line = 0;    // where the event stands in its file; 0 for a new event
+  // Kind::Fault only: the fault, the card operation and its step.
+  CardFault fault = CardFault::None;
+  std::string place{};
+  CardStep step = CardStep::Open;
+
+  static JournalEvent cardFault(CardFault fault, std::string_view place, CardStep step) {
+    JournalEvent e;
+    e.kind = Kind::Fault;
+    e.fault = fault;
+    e.place = place;
+    e.step = step;
+    return e;
+  }
 
   // Equal in what the events say, wherever they stand.
   friend bool operator==(const JournalEvent& a, const JournalEvent& b) {
-    return a.kind == b.kind && a.key == b.key && a.from == b.from && sameTime(a.time, b.time);
+    return a.kind == b.kind && a.key == b.key && a.from == b.from && sameTime(a.time, b.time) &&
+           a.fault == b.fault && a.place == b.place && a.step == b.step;
   }
   static bool sameTime(TimeOfDay a, TimeOfDay b) {
     return a.hours == b.hours && a.minutes == b.minutes && a.seconds == b.seconds &&
@@ -69,8 +94,8 @@ struct JournalText {
   std::vector<JournalEvent> events;
 };
 
-// The events that make the game, in order: every key, reading and session
-// line that is not taken back.
+// The events that make the game, in order: every key, reading, session and
+// fault line that is not taken back.
 std::vector<JournalEvent> gameEvents(const JournalText& journal);
 
 // Where and why a journal cannot be read; line 0 when no line is to blame.

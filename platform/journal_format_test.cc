@@ -79,6 +79,10 @@ TEST(JournalFormatTest, WritesAndReadsTheHeaderAndEveryEvent) {
       {JournalEvent::Kind::Key, {12, 0, 0, 7}, Key::character(U'A')},
       {JournalEvent::Kind::Key, {23, 59, 59, 99}, Key::named(KeyName::Enter)},
       {JournalEvent::Kind::Clock, {0, 0, 0, 0}, {}},
+      JournalEvent::cardFault(CardFault::PathFileAccess, "openCard", CardStep::Open),
+      JournalEvent::cardFault(CardFault::DiskFull, "writeCardRating", CardStep::Write),
+      JournalEvent::cardFault(CardFault::PermissionDenied, "closeCard", CardStep::Empty),
+      JournalEvent::cardFault(CardFault::DeviceIO, "closeCard", CardStep::Close),
   };
   std::string text = journalHeaderLine(journal.header);
   for (const JournalEvent& e : journal.events) text += journalEventLine(e);
@@ -87,7 +91,11 @@ TEST(JournalFormatTest, WritesAndReadsTheHeaderAndEveryEvent) {
             "session 12:00:00.00\n"
             "key 12:00:00.07 A\n"
             "key 23:59:59.99 <Enter>\n"
-            "clock 00:00:00.00\n");
+            "clock 00:00:00.00\n"
+            "fault openCard open Path/File access error\n"
+            "fault writeCardRating write Disk full\n"
+            "fault closeCard empty Permission denied\n"
+            "fault closeCard close Device I/O error\n");
   const auto parsed = parseJournal(text);
   ASSERT_TRUE(std::holds_alternative<JournalText>(parsed))
       << std::get<JournalError>(parsed).message;
@@ -163,6 +171,14 @@ TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
       {head + key + "back -2\n", 3, "not a journal event"},
       {head + key + "back 3\n", 3, "an earlier event line"},
       {head + key + "back 1\n", 3, "an earlier event line"},
+      {head + "fault openCard open\n", 2, "not a journal event"},
+      {head + "fault openCard open \n", 2, "not a journal event"},
+      {head + "fault openCard shut Disk full\n", 2, "not a journal event"},
+      {head + "fault openCard open Disk ful\n", 2, "not a journal event"},
+      {head + "fault openCard open disk full\n", 2, "not a journal event"},
+      {head + "fault open-Card open Disk full\n", 2, "not a journal event"},
+      {head + "fault  open Disk full\n", 2, "not a journal event"},
+      {head + "fault openCard open Disk full\r\n", 2, "not a journal event"},
   };
   for (const BadJournal& c : cases) {
     const auto parsed = parseJournal(c.bytes);

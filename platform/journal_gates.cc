@@ -47,7 +47,7 @@ void LiveFrames::write(const char* text, std::size_t size) {
 }
 
 void WaitMarks::frame(const Screen& screen, FrameReason reason) {
-  if (reason != FrameReason::End) session_.waitBegins();
+  if (reason != FrameReason::End) session_.waitBegins(reason == FrameReason::Answer);
   if (inner_ != nullptr) inner_->frame(screen, reason);
 }
 

@@ -236,10 +236,10 @@ TEST(JournalSessionTest, AGameThatEndedWithinTheJournalKnowsTheWaitItEndedIn) {
   const Key k = Key::character(U'k');
   const TimeOfDay t{9, 0, 0, 0};
   Rig exited({keyAt(t, k), readingAt(t), keyAt(t, k), keyAt(t, k)});
-  exited.session->waitBegins();
+  exited.session->waitBegins(false);
   exited.next();
   exited.now();
-  exited.session->waitBegins();  // an answer of two keys
+  exited.session->waitBegins(false);  // an answer of two keys
   exited.next();
   exited.next();
   exited.session->gameEnded();
@@ -247,22 +247,82 @@ TEST(JournalSessionTest, AGameThatEndedWithinTheJournalKnowsTheWaitItEndedIn) {
   EXPECT_FALSE(exited.session->error().has_value());
 
   Rig broken({keyAt(t, k), keyAt(t, Key::ctrl('C')), keyAt(t, k)});
-  broken.session->waitBegins();
+  broken.session->waitBegins(false);
   broken.next();
   broken.next();
   broken.session->keyboard().discardTypeAhead();  // the closing key wait
-  broken.session->waitBegins();
+  broken.session->waitBegins(false);
   broken.next();
   broken.session->gameEnded();
   EXPECT_EQ(broken.session->endingWait(), std::size_t{0});
 
   // A game that asked for more than the journal holds has not ended.
   Rig cut({keyAt(t, k)}, U"x");
-  cut.session->waitBegins();
+  cut.session->waitBegins(false);
   cut.next();
   cut.next();
   cut.session->gameEnded();
   EXPECT_FALSE(cut.session->endingWait().has_value());
+}
+
+// A card-file fault is an event: recorded live where it came, given back
+// by a replay to the same step of the same operation, and a game that ended
+// with one goes back to the last answer before the show's card was opened.
+TEST(JournalSessionTest, CardFaultsAreRecordedAndReplayedWhereTheyCame) {
+  const Key k = Key::character(U'k');
+  const TimeOfDay t{9, 0, 0, 0};
+  const JournalEvent full = JournalEvent::cardFault(CardFault::DiskFull, "closeCard", CardStep::Write);
+
+  Rig live({}, U"k");
+  live.next();
+  live.session->cardFaulted("closeCard", CardStep::Write, CardFault::DiskFull);
+  ASSERT_EQ(live.recorder.events.size(), 3u);
+  EXPECT_EQ(live.recorder.events[2], full);
+
+  Rig replay({keyAt(t, k), keyAt(t, k), keyAt(t, k), full, keyAt(t, k)});
+  replay.session->waitBegins(true);
+  replay.next();
+  replay.session->waitBegins(false);
+  replay.next();
+  EXPECT_EQ(replay.session->replayedFault("openCard", CardStep::Open), std::nullopt);
+  replay.session->waitBegins(false);  // a key wait within the show
+  replay.next();
+  // Another step, or another operation, is not the fault's.
+  EXPECT_EQ(replay.session->replayedFault("closeCard", CardStep::Empty), std::nullopt);
+  EXPECT_EQ(replay.session->replayedFault("writeCardRating", CardStep::Write), std::nullopt);
+  EXPECT_EQ(replay.session->replayedFault("closeCard", CardStep::Write), CardFault::DiskFull);
+  replay.session->keyboard().discardTypeAhead();
+  replay.session->waitBegins(false);
+  EXPECT_EQ(replay.next(), k);  // the closing key wait's key
+  // The journal's end after a replayed fault is the game's end, not live.
+  EXPECT_EQ(replay.next(), std::nullopt);
+  EXPECT_TRUE(replay.listener.calls.empty());
+  replay.session->gameEnded();
+  EXPECT_FALSE(replay.session->error().has_value());
+  EXPECT_EQ(replay.session->endingWait(), std::size_t{0});
+}
+
+TEST(JournalSessionTest, AFaultThatDoesNotFitTheJournalIsAnError) {
+  const Key k = Key::character(U'k');
+  const TimeOfDay t{9, 0, 0, 0};
+  // A fault in the journal where the game waits for a key.
+  Rig early({JournalEvent::cardFault(CardFault::DiskFull, "openCard", CardStep::Open)});
+  EXPECT_EQ(early.next(), std::nullopt);
+  ASSERT_TRUE(early.session->error().has_value());
+  EXPECT_EQ(early.session->error()->line, 2);
+  EXPECT_EQ(early.session->error()->message,
+            "the game waits for a key here, but the journal has a card-file fault");
+
+  // The file failing now where the journal has no fault.
+  Rig now({keyAt(t, k), keyAt(t, k)}, U"", false);
+  now.next();
+  now.session->cardFaulted("openCard", CardStep::Open, CardFault::PathFileAccess);
+  ASSERT_TRUE(now.session->error().has_value());
+  EXPECT_EQ(now.session->error()->line, 3);
+  EXPECT_EQ(now.session->error()->message,
+            "the card file fails here (Path/File access error in openCard), but the journal "
+            "has no such fault");
+  EXPECT_TRUE(now.recorder.events.empty());
 }
 
 TEST(JournalSessionTest, GoingBackRecordsTheTakeBackBeforeTheSession) {

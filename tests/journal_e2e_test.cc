@@ -1,8 +1,11 @@
 // The real binary keeps a journal, resumes it and replays it: a journal
 // replayed gives the run's frames and card file again, a journal cut
-// anywhere resumes to the uncut run, and a bad journal is refused by line.
+// anywhere resumes to the uncut run, a card-file fault is kept as an event
+// of the game, and a bad journal is refused by line.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -226,6 +229,106 @@ TEST(JournalTest, ACareerKeptOverThreeRunsReplaysAsOneGame) {
   const RunResult r = runZkp({"--replay", "c.zkj", "--frames", "-"}, "", dir);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(splitFrames(r.out), uncut().frames);
+}
+
+// The lines that make the game: sessions left out, and every stretch that
+// a back line takes back.
+std::vector<std::string> gameLines(const std::string& journal) {
+  std::vector<std::string> kept;  // each with its line number
+  std::vector<int> numbers;
+  int n = 0;
+  for (const std::string& line : linesOf(journal)) {
+    ++n;
+    if (line.starts_with("back ")) {
+      const int from = std::stoi(line.substr(5));
+      while (!numbers.empty() && numbers.back() >= from) {
+        numbers.pop_back();
+        kept.pop_back();
+      }
+      continue;
+    }
+    if (line.starts_with("session ")) continue;
+    kept.push_back(line);
+    numbers.push_back(n);
+  }
+  return kept;
+}
+
+// A card-file fault is kept in the journal where it came; a replay meets it
+// at the same place, and once the cause is mended the career goes on from
+// the last answer before the show that met it.
+TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
+  const Uncut& uncut = zkp::testing::uncut();
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.keys", shortGame());
+  ASSERT_EQ(mkdir((dir + "/Show.html").c_str(), 0755), 0);
+  ASSERT_EQ(runZkp({"--script", "game.keys", "--frames", "frames", "--clock", kClock, "--journal",
+                    "game.zkj"},
+                   "", dir)
+                .status,
+            0);
+  const Uncut faulted{readFile(dir + "/game.zkj"), splitFrames(readFile(dir + "/frames")), ""};
+
+  // The fault is an event of the journal, in a line of its own.
+  const std::vector<std::string> lines = linesOf(faulted.journal);
+  std::size_t fault = 0;
+  while (fault < lines.size() && !lines[fault].starts_with("fault ")) ++fault;
+  ASSERT_LT(fault, lines.size()) << faulted.journal;
+  EXPECT_EQ(lines[fault], "fault openCard open Path/File access error");
+  EXPECT_EQ(lines[0], "zkp-journal 1 clock " + kClock);
+  // The key of the closing wait follows it.
+  ASSERT_EQ(fault + 2, lines.size());
+  EXPECT_TRUE(lines[fault + 1].starts_with("key ")) << lines[fault + 1];
+  ASSERT_GE(faulted.frames.size(), 3u);
+  const std::string& closing = faulted.frames[faulted.frames.size() - 2];
+  EXPECT_NE(closing.find("\nPath/File access error in openCard\n"), std::string::npos) << closing;
+
+  // Replayed with the cause mended, the run meets the same fault at the
+  // same place; the file is not touched.
+  ASSERT_EQ(rmdir((dir + "/Show.html").c_str()), 0);
+  const RunResult replay = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(replay.err, "");
+  EXPECT_EQ(splitFrames(replay.out), faulted.frames);
+  EXPECT_NE(access((dir + "/Show.html").c_str(), F_OK), 0);
+  EXPECT_EQ(readFile(dir + "/game.zkj"), faulted.journal);
+
+  // Resumed, the career goes on from the last answer before the show,
+  // asked afresh: the rest of the uncut game's keys play it to its end.
+  const std::size_t answer = faulted.frames.size() - 3;  // match 6's last answer
+  ASSERT_TRUE(faulted.frames[answer].find(" answer ") != std::string::npos)
+      << faulted.frames[answer];
+  ASSERT_LT(answer, uncut.frames.size());
+  EXPECT_EQ(faulted.frames[answer], uncut.frames[answer]);
+  const std::string games = shortGame();
+  const std::string rest = games.substr(games.rfind("x\n"));
+  writeFile(dir + "/rest.keys", rest);
+  const RunResult r =
+      runZkp({"--resume", "game.zkj", "--script", "rest.keys", "--frames", "-"}, "", dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const std::vector<std::string> frames = splitFrames(r.out);
+  EXPECT_EQ(frames,
+            std::vector<std::string>(uncut.frames.begin() + static_cast<std::ptrdiff_t>(answer),
+                                     uncut.frames.end()));
+  EXPECT_EQ(readFile(dir + "/Show.html"), uncut.card);
+
+  // The journal keeps everything it had, the fault included, and takes
+  // back the answer and what followed it.
+  const std::string journal = readFile(dir + "/game.zkj");
+  ASSERT_TRUE(journal.starts_with(faulted.journal));
+  const std::vector<std::string> added = linesOf(journal.substr(faulted.journal.size()));
+  ASSERT_FALSE(added.empty());
+  EXPECT_TRUE(added[0].starts_with("back ")) << added[0];
+  const std::size_t from = std::stoul(added[0].substr(5));
+  ASSERT_LT(from, fault + 1);
+  EXPECT_TRUE(lines[from - 1].ends_with(" x")) << lines[from - 1];
+  EXPECT_EQ(gameLines(journal), gameLines(uncut.journal));
+
+  // The career replays as one game to the uncut run's end.
+  const RunResult again = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(splitFrames(again.out).back(), uncut.frames.back());
 }
 
 struct BadJournal {
