@@ -9,7 +9,9 @@
 namespace zkp {
 namespace {
 
-enum class Option { Script, Frames, Clock, Journal, Resume, Replay, Speed, Cast, Help, Version };
+enum class Option {
+  Script, Frames, Clock, Journal, Resume, Repair, Replay, Speed, Cast, Help, Version
+};
 
 struct OptionSpec {
   std::string_view name;
@@ -17,12 +19,13 @@ struct OptionSpec {
   bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 10> kOptions{{
+constexpr std::array<OptionSpec, 11> kOptions{{
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
     {"--clock", Option::Clock, true},
     {"--journal", Option::Journal, true},
     {"--resume", Option::Resume, true},
+    {"--repair", Option::Repair, false},
     {"--replay", Option::Replay, true},
     {"--speed", Option::Speed, true},
     {"--cast", Option::Cast, true},
@@ -85,6 +88,7 @@ std::optional<std::string> apply(Option option, std::string_view value, Options&
                          " (expected a number above 0, such as 2 or 0.5)");
       }
       break;
+    case Option::Repair: out.repair = true; break;
     case Option::Help: out.help = true; break;
     case Option::Version: out.version = true; break;
   }
@@ -107,6 +111,7 @@ std::optional<std::string> checkCombination(const Options& o) {
       {o.replayPath && o.clock,
        "'--replay' cannot go with '--clock': the journal holds the clock readings"},
       {o.speed && !o.replayPath, "'--speed' works only with '--replay'"},
+      {o.repair && !o.resumePath, "'--repair' works only with '--resume'"},
       {o.framesPath == "-" && o.castPath == "-",
        "'--frames -' and '--cast -' cannot both go to standard output"},
       {o.journalPath == "-", "option '--journal' needs a file, not '-'"},
@@ -156,8 +161,8 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
 
 std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
-         "           [--journal FILE | --resume FILE | --replay FILE [--speed X]]\n"
-         "           [--cast FILE]\n"
+         "           [--journal FILE | --resume FILE [--repair] |\n"
+         "            --replay FILE [--speed X]] [--cast FILE]\n"
          "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
          "\n"
          "  --script FILE         take the key presses from FILE ('-': standard input)\n"
@@ -165,6 +170,8 @@ std::string helpText() {
          "  --clock START[+STEP]  time of day START (HH:MM:SS.cc), +STEP hundredths a key\n"
          "  --journal FILE        keep the game in FILE, a new journal, as it is played\n"
          "  --resume FILE         replay the journal FILE, then play on, adding to it\n"
+         "  --repair              with --resume: drop a torn last line (a crash, a power\n"
+         "                        cut), keeping the journal as it was in FILE.torn\n"
          "  --replay FILE         show the journal FILE at its pace; a key stops it\n"
          "  --speed X             replay X times as fast as it was played (2, 0.5)\n"
          "  --cast FILE           record the screen as an asciinema cast ('-': stdout)\n"

@@ -1,7 +1,7 @@
 #pragma once
 // The command line, parsed once before anything starts:
 //   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]
-//       [--journal FILE | --resume FILE | --replay FILE [--speed X]]
+//       [--journal FILE | --resume FILE [--repair] | --replay FILE [--speed X]]
 //       [--cast FILE] [--help] [--version]
 // Reading the script and the journals and opening the output files are left
 // to the caller.
@@ -22,6 +22,7 @@ struct Options {
   std::optional<ScriptClockSetting> clock;  // a set clock instead of local time
   std::optional<std::string> journalPath;   // a new journal to record the game in
   std::optional<std::string> resumePath;    // a journal to replay, then go on with
+  bool repair = false;                      // with resume: drop a torn last line first
   std::optional<std::string> replayPath;    // a journal to play back; "-" is stdin
   std::optional<double> speed;              // the replay's pace: > 0, 1 as recorded
   std::optional<std::string> castPath;      // a cast of the screen; "-" is stdout
@@ -39,7 +40,7 @@ struct Options {
 // end) to show on standard error; so do options that cannot go together:
 // --journal, --resume and --replay with each other, --replay with --script
 // or --clock (the journal holds the keys and the readings), --speed without
-// --replay, '-' for --journal or --resume (they need a file) and '-' for
+// --replay, --repair without --resume, '-' for --journal or --resume (they need a file) and '-' for
 // both --frames and --cast.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 

@@ -51,6 +51,9 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
   resume.resumePath = "career.zkj";
   resume.framesPath = "out";
   resume.clock = ScriptClockSetting{{12, 0, 0, 0}, 7};
+  Options repair;
+  repair.resumePath = "career.zkj";
+  repair.repair = true;
   Options replay;
   replay.replayPath = "-";
   replay.speed = 2.5;
@@ -72,6 +75,7 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
       {{"--clock", "23:59:59.99"}, clockOnly},
       {{"--help"}, help},
       {{"--version"}, version},
+      {{"--repair", "--resume", "career.zkj"}, repair},
   };
   for (const auto& c : cases) {
     const auto result = parse(c.args);
@@ -123,6 +127,10 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
       {{"--replay", "a", "--clock", "12:00:00.00"}, "'--replay' cannot go with '--clock'"},
       {{"--speed", "2"}, "'--speed' works only with '--replay'"},
       {{"--resume", "a", "--speed", "2"}, "'--speed' works only with '--replay'"},
+      {{"--repair"}, "'--repair' works only with '--resume'"},
+      {{"--journal", "a", "--repair"}, "'--repair' works only with '--resume'"},
+      {{"--replay", "a", "--repair"}, "'--repair' works only with '--resume'"},
+      {{"--resume", "a", "--repair=yes"}, "option '--repair' takes no value"},
       {{"--frames", "-", "--cast", "-"}, "cannot both go to standard output"},
       {{"--journal", "-"}, "option '--journal' needs a file, not '-'"},
       {{"--resume=-"}, "option '--resume' needs a file, not '-'"},
@@ -151,7 +159,7 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
   }
   const std::vector<std::string> expected = {
       "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
-      "  --journal FILE ", "  --resume FILE ", "  --replay FILE ",
+      "  --journal FILE ", "  --resume FILE ", "  --repair ",       "  --replay FILE ",
       "  --speed X ",      "  --cast FILE ",   "  --help ",
       "  --version "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;

@@ -132,7 +132,10 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
   p.clock = o.clock;
   const std::optional<std::string>& path = o.resumePath ? o.resumePath : o.replayPath;
   if (!path) return std::nullopt;
-  auto loaded = loadJournal(*path);
+  const JournalUse use = !o.resumePath ? JournalUse::Replay
+                         : o.repair     ? JournalUse::Repair
+                                        : JournalUse::Resume;
+  auto loaded = loadJournal(*path, use);
   if (auto* error = std::get_if<std::string>(&loaded)) return *error;
   p.journal = std::get<JournalText>(std::move(loaded));
   if (!o.resumePath) return std::nullopt;

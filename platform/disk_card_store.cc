@@ -18,7 +18,8 @@ CardFault faultFor(int error) {
     case ENOENT:
     case ENOTDIR: return CardFault::PathNotFound;
     case ENOSPC:
-    case EDQUOT: return CardFault::DiskFull;
+    case EDQUOT:
+    case EFBIG: return CardFault::DiskFull;
     default: return CardFault::DeviceIO;
   }
 }

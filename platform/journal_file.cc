@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace zkp {
 namespace {
@@ -26,9 +28,53 @@ bool readAll(int fd, std::string& out) {
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
+// Writes all of `bytes` to `fd`; false with errno set.
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Keeps the journal's `bytes` in PATH.torn, then cuts the journal to its
+// first `keep` bytes; an error line.
+std::optional<std::string> dropTornLine(const std::string& path, std::string_view bytes,
+                                        std::size_t keep) {
+  const std::string copy = path + ".torn";
+  const int out = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    return "zkp: cannot keep the torn journal as " + quoted(copy) + ": " + std::strerror(errno) +
+           " (nothing was changed)";
+  }
+  const bool kept = writeAll(out, bytes) && fsync(out) == 0;
+  const int error = errno;
+  close(out);
+  if (!kept) {
+    unlink(copy.c_str());
+    return "zkp: cannot keep the torn journal as " + quoted(copy) + ": " + std::strerror(error) +
+           " (nothing was changed)";
+  }
+  const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  const bool cut = fd >= 0 && ftruncate(fd, static_cast<off_t>(keep)) == 0 && fsync(fd) == 0;
+  const int cutError = errno;
+  if (fd >= 0) close(fd);
+  if (!cut) return "zkp: " + path + ": cannot drop the torn line: " + std::strerror(cutError);
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::variant<JournalText, std::string> loadJournal(const std::string& path) {
+std::variant<JournalText, std::string> loadJournal(const std::string& path, JournalUse use) {
+  if (use == JournalUse::Repair && access((path + ".torn").c_str(), F_OK) == 0) {
+    return "zkp: " + quoted(path + ".torn") + " exists already: move it away to repair " +
+           quoted(path) + " (nothing was changed)";
+  }
   const bool standardInput = path == "-";
   const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   std::string bytes;
@@ -37,6 +83,17 @@ std::variant<JournalText, std::string> loadJournal(const std::string& path) {
   if (fd >= 0 && !standardInput) close(fd);
   if (!read) return "zkp: " + path + ": cannot read the journal: " + std::strerror(error);
   auto parsed = parseJournal(bytes);
+  if (auto* e = std::get_if<JournalError>(&parsed); e != nullptr && e->torn) {
+    const std::size_t keep = bytes.rfind('\n') + 1;
+    if (use == JournalUse::Repair) {
+      if (auto failed = dropTornLine(path, bytes, keep)) return *failed;
+      parsed = parseJournal(std::string_view(bytes).substr(0, keep));
+    } else if (use == JournalUse::Resume) {
+      return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message +
+             " (torn by a crash?); to drop that line and go on, use --resume " + quoted(path) +
+             " --repair, which keeps the journal as it is in " + quoted(path + ".torn");
+    }
+  }
   if (auto* e = std::get_if<JournalError>(&parsed)) {
     return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message;
   }

@@ -5,6 +5,7 @@
 // most the event being written; a write that fails is cut back off, so the
 // file always ends with a whole line.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
@@ -13,10 +14,17 @@
 
 namespace zkp {
 
+// How a journal is read: to be replayed, to be resumed (a torn last line is
+// named with the way to repair it), or to be resumed after repairing a torn
+// last line: the file is first kept as it is in PATH.torn (which must not
+// exist yet), then cut back to its last whole line.
+enum class JournalUse : std::uint8_t { Replay, Resume, Repair };
+
 // Reads and parses the journal at `path` ("-": standard input). An error
 // line ready to show (no line end) naming the file, and the line where
 // there is one.
-std::variant<JournalText, std::string> loadJournal(const std::string& path);
+std::variant<JournalText, std::string> loadJournal(const std::string& path,
+                                                   JournalUse use = JournalUse::Replay);
 
 // Where live events are recorded.
 class JournalRecorder {

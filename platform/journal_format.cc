@@ -230,7 +230,7 @@ std::variant<JournalText, JournalError> parseJournal(std::string_view bytes) {
       if (end == std::string_view::npos) return cutShort;
       continue;
     }
-    if (end == std::string_view::npos) return cutShort;
+    if (end == std::string_view::npos) return JournalError{line, cutShort.message, true};
     std::optional<JournalEvent> event = parseEvent(text);
     if (!event) {
       return JournalError{line, "not a journal event (a key, clock, session, back or fault line)"};

@@ -102,6 +102,9 @@ std::vector<JournalEvent> gameEvents(const JournalText& journal);
 struct JournalError {
   int line = 0;
   std::string message;
+  // The last line is cut short (a crash, a power cut) and every line before
+  // it is sound: dropping that line gives a journal that reads.
+  bool torn = false;
 };
 
 // The header line and an event's line, each with its line feed.

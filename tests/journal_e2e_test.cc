@@ -4,6 +4,7 @@
 // of the game, and a bad journal is refused by line.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -329,6 +330,68 @@ TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
   const RunResult again = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_EQ(splitFrames(again.out).back(), uncut.frames.back());
+}
+
+// A journal whose last line is torn is refused with the way to repair it;
+// --repair keeps the file as it was in FILE.torn, drops only that line and
+// goes on, and refuses to run over a FILE.torn that exists already.
+TEST(JournalTest, ATornLastLineIsRepairedOnlyWhenAsked) {
+  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::size_t cut = 60;
+  const std::string whole = joined(lines, 0, cut);
+  const std::string torn = whole + lines[cut].substr(0, lines[cut].size() / 2);
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/c.zkj", torn);
+  writeFile(dir + "/rest.keys", keysOf(lines, cut));
+
+  const RunResult refused = runZkp({"--resume", "c.zkj", "--script", "rest.keys"}, "", dir);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "zkp: c.zkj:" + std::to_string(cut + 1) +
+                             ": the line is cut short: it has no line end (torn by a crash?); "
+                             "to drop that line and go on, use --resume 'c.zkj' --repair, which "
+                             "keeps the journal as it is in 'c.zkj.torn'\n");
+  EXPECT_EQ(readFile(dir + "/c.zkj"), torn);
+
+  const RunResult r =
+      runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys", "--frames", "-"}, "", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(readFile(dir + "/c.zkj.torn"), torn);
+  EXPECT_EQ(withoutSessions(readFile(dir + "/c.zkj")), withoutSessions(uncut().journal));
+  EXPECT_EQ(splitFrames(r.out).back(), uncut().frames.back());
+
+  // A second repair would overwrite the kept original: refused.
+  writeFile(dir + "/c.zkj", torn);
+  const RunResult again = runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys"}, "", dir);
+  EXPECT_EQ(again.status, 2);
+  EXPECT_EQ(again.err,
+            "zkp: 'c.zkj.torn' exists already: move it away to repair 'c.zkj' (nothing was "
+            "changed)\n");
+  EXPECT_EQ(readFile(dir + "/c.zkj"), torn);
+  EXPECT_EQ(readFile(dir + "/c.zkj.torn"), torn);
+}
+
+// A journal that reaches the file size limit (ulimit -f) ends the run as a
+// full disk does: one line naming the journal, status 2, and a journal
+// that ends with a whole line and replays.
+TEST(JournalTest, AJournalPastTheFileSizeLimitEndsTheRunWithOneLine) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.keys", shortGame());
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 1500;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunResult r =
+      runZkp({"--script", "game.keys", "--clock", kClock, "--journal", "game.zkj"}, "", dir);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zkp: game.zkj: writing the journal failed: File too large\n");
+  const std::string journal = readFile(dir + "/game.zkj");
+  EXPECT_LE(journal.size(), 1500u);
+  ASSERT_TRUE(journal.ends_with("\n"));
+  EXPECT_TRUE(withoutSessions(uncut().journal).starts_with(withoutSessions(journal)));
+  EXPECT_EQ(runZkp({"--replay", "game.zkj"}, "", dir).status, 0);
 }
 
 struct BadJournal {
