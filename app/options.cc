@@ -10,7 +10,17 @@ namespace zkp {
 namespace {
 
 enum class Option {
-  Script, Frames, Clock, Journal, Resume, Repair, Replay, Speed, Cast, Help, Version
+  Script,
+  Frames,
+  Clock,
+  Journal,
+  Resume,
+  Repair,
+  Replay,
+  Speed,
+  Cast,
+  Help,
+  Version
 };
 
 struct OptionSpec {

@@ -159,9 +159,9 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
   }
   const std::vector<std::string> expected = {
       "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
-      "  --journal FILE ", "  --resume FILE ", "  --repair ",       "  --replay FILE ",
-      "  --speed X ",      "  --cast FILE ",   "  --help ",
-      "  --version "};
+      "  --journal FILE ", "  --resume FILE ", "  --repair ",
+      "  --replay FILE ",  "  --speed X ",     "  --cast FILE ",
+      "  --help ",         "  --version "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];

@@ -20,6 +20,7 @@
 #include "console/random.h"
 #include "platform/cast.h"
 #include "platform/clocks.h"
+#include "platform/diagnostic.h"
 #include "platform/disk_card_store.h"
 #include "platform/frame_writer.h"
 #include "platform/journal.h"
@@ -57,8 +58,9 @@ class ReplayCastTime : public CastTime {
   double speed_;
 };
 
+// Every diagnostic goes out here, its bytes made safe for the terminal.
 int usageError(const std::string& line) {
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%s\n", diagnosticText(line).c_str());
   return 2;
 }
 
@@ -133,8 +135,8 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
   const std::optional<std::string>& path = o.resumePath ? o.resumePath : o.replayPath;
   if (!path) return std::nullopt;
   const JournalUse use = !o.resumePath ? JournalUse::Replay
-                         : o.repair     ? JournalUse::Repair
-                                        : JournalUse::Resume;
+                         : o.repair    ? JournalUse::Repair
+                                       : JournalUse::Resume;
   auto loaded = loadJournal(*path, use);
   if (auto* error = std::get_if<std::string>(&loaded)) return *error;
   p.journal = std::get<JournalText>(std::move(loaded));

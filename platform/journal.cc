@@ -119,9 +119,8 @@ void JournalSession::cardFaulted(std::string_view place, CardStep step, CardFaul
   const JournalEvent event = JournalEvent::cardFault(fault, place, step);
   if (replaying_) {
     // The file fails now where it did not when the journal was played.
-    const std::string what = "the card file fails here (" +
-                             std::string(cardFaultMessage(fault)) + " in " + std::string(place) +
-                             "), but the journal has no such fault";
+    const std::string what = "the card file fails here (" + std::string(cardFaultMessage(fault)) +
+                             " in " + std::string(place) + "), but the journal has no such fault";
     if (nextReplayed() != nullptr) {
       fail(next_, what);
       return;

@@ -139,11 +139,11 @@ class JournalSession {
   bool replaying_;
   bool stopped_ = false;  // the player stopped the replay
   bool recordFailed_ = false;
-  bool discarded_ = false;               // the game has discarded type-ahead: it is ending
-  std::optional<std::size_t> lastWait_;  // the replayed event where a wait began
-  std::optional<std::size_t> lastAnswer_;       // ... where an answer's wait began
+  bool discarded_ = false;                       // the game has discarded type-ahead: it is ending
+  std::optional<std::size_t> lastWait_;          // the replayed event where a wait began
+  std::optional<std::size_t> lastAnswer_;        // ... where an answer's wait began
   std::optional<std::size_t> answerBeforeCard_;  // lastAnswer_ at the card's last opening
-  bool faultReplayed_ = false;                  // the game met a card fault of the journal
+  bool faultReplayed_ = false;                   // the game met a card fault of the journal
   std::optional<std::size_t> endingWait_;
   std::optional<JournalError> error_;
   double elapsed_ = 0;

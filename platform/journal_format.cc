@@ -61,8 +61,7 @@ int lineNumber(std::string_view text) {
 
 constexpr std::string_view kStepNames[] = {"open", "empty", "write", "close"};
 constexpr CardFault kFaults[] = {CardFault::PermissionDenied, CardFault::PathFileAccess,
-                                 CardFault::PathNotFound, CardFault::DiskFull,
-                                 CardFault::DeviceIO};
+                                 CardFault::PathNotFound, CardFault::DiskFull, CardFault::DeviceIO};
 
 std::string_view stepName(CardStep step) { return kStepNames[static_cast<std::size_t>(step)]; }
 

@@ -271,7 +271,8 @@ TEST(JournalSessionTest, AGameThatEndedWithinTheJournalKnowsTheWaitItEndedIn) {
 TEST(JournalSessionTest, CardFaultsAreRecordedAndReplayedWhereTheyCame) {
   const Key k = Key::character(U'k');
   const TimeOfDay t{9, 0, 0, 0};
-  const JournalEvent full = JournalEvent::cardFault(CardFault::DiskFull, "closeCard", CardStep::Write);
+  const JournalEvent full =
+      JournalEvent::cardFault(CardFault::DiskFull, "closeCard", CardStep::Write);
 
   Rig live({}, U"k");
   live.next();

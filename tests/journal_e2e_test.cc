@@ -362,7 +362,8 @@ TEST(JournalTest, ATornLastLineIsRepairedOnlyWhenAsked) {
 
   // A second repair would overwrite the kept original: refused.
   writeFile(dir + "/c.zkj", torn);
-  const RunResult again = runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys"}, "", dir);
+  const RunResult again =
+      runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys"}, "", dir);
   EXPECT_EQ(again.status, 2);
   EXPECT_EQ(again.err,
             "zkp: 'c.zkj.torn' exists already: move it away to repair 'c.zkj' (nothing was "
@@ -392,6 +393,22 @@ TEST(JournalTest, AJournalPastTheFileSizeLimitEndsTheRunWithOneLine) {
   ASSERT_TRUE(journal.ends_with("\n"));
   EXPECT_TRUE(withoutSessions(uncut().journal).starts_with(withoutSessions(journal)));
   EXPECT_EQ(runZkp({"--replay", "game.zkj"}, "", dir).status, 0);
+}
+
+// Bytes of a file or a file name reach the diagnostic as escapes, never as
+// the terminal's own controls.
+TEST(JournalTest, DiagnosticsShowHostileBytesAsEscapes) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/osc.zkj", "zkp-journal \x1b]2;owned\x07 clock local\n");
+  const RunResult header = runZkp({"--replay", "osc.zkj"}, "", dir);
+  EXPECT_EQ(header.status, 2);
+  EXPECT_EQ(header.err,
+            "zkp: osc.zkj:1: journal version '\\e]2;owned\\x07' is not known here (this zkp "
+            "reads version 1)\n");
+  const RunResult name = runZkp({"--script", "\x1b[2J\xe2\x80\xaekeys"}, "", dir);
+  EXPECT_EQ(name.status, 2);
+  EXPECT_TRUE(name.err.starts_with("zkp: cannot read key script '\\e[2J\\u202ekeys': "))
+      << name.err;
 }
 
 struct BadJournal {
