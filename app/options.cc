@@ -186,7 +186,10 @@ std::string helpText() {
          "  --speed X             replay X times as fast as it was played (2, 0.5)\n"
          "  --cast FILE           record the screen as an asciinema cast ('-': stdout)\n"
          "  --help                show this help and exit\n"
-         "  --version             show the version and exit\n";
+         "  --version             show the version and exit\n"
+         "\n"
+         "Frames and a cast go to standard output only where it is not the game's\n"
+         "terminal: in script mode, or in a replay without a terminal.\n";
 }
 
 std::string versionText() { return "zkp " ZKP_VERSION "\n"; }

@@ -1,6 +1,6 @@
 #pragma once
-// The program as a whole: the command line, the wiring of the seams for
-// script mode or the terminal, and the game.
+// The program as a whole: the command line parsed, the run prepared (see
+// setup.h) and the game run in the wiring of its mode (see wiring.h).
 
 #include <span>
 #include <string_view>

@@ -1,6 +1,7 @@
 #include "platform/clock_setting.h"
 
 #include <charconv>
+#include <cstdio>
 
 namespace zkp {
 namespace {
@@ -46,6 +47,25 @@ std::optional<ScriptClockSetting> parseClockSetting(std::string_view text) {
     return std::nullopt;
   }
   return s;
+}
+
+std::string clockSettingText(const ScriptClockSetting& setting) {
+  return timeOfDayText(setting.start) + "+" + std::to_string(setting.stepHundredths);
+}
+
+std::string timeOfDayText(TimeOfDay t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
+                t.hundredths);
+  return text;
+}
+
+std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
+  // The --clock value without its step.
+  if (text.find('+') != std::string_view::npos) return std::nullopt;
+  const std::optional<ScriptClockSetting> setting = parseClockSetting(text);
+  if (!setting) return std::nullopt;
+  return setting->start;
 }
 
 }  // namespace zkp

@@ -1,10 +1,11 @@
 #pragma once
 // The value of the --clock option: a fixed time of day to start from and how
-// far the clock moves on after every key press. Kept apart from the clocks so
+// far the clock moves on after every key press, and its text. Kept apart from the clocks so
 // that the command line can parse it without the rest of the platform.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/seams.h"
@@ -27,5 +28,13 @@ struct ScriptClockSetting {
 // Gives nullopt for anything else, including a field out of range, a missing
 // or signed STEP and a STEP too large for 64 bits.
 std::optional<ScriptClockSetting> parseClockSetting(std::string_view text);
+
+// The setting as --clock takes it, HH:MM:SS.cc+STEP (the step always
+// written, 0 included).
+std::string clockSettingText(const ScriptClockSetting& setting);
+
+// A time of day as HH:MM:SS.cc, and back (nullopt for anything else).
+std::string timeOfDayText(TimeOfDay t);
+std::optional<TimeOfDay> parseTimeOfDay(std::string_view text);
 
 }  // namespace zkp

@@ -29,6 +29,19 @@ TEST(ClockSettingTest, ReadsStartAndStep) {
   }
 }
 
+TEST(ClockSettingTest, TextReadsBackAsTheSameSetting) {
+  const std::vector<ValidCase> cases = {
+      {"00:00:00.00+0", {{0, 0, 0, 0}, 0}},
+      {"07:05:09.03+42", {{7, 5, 9, 3}, 42}},
+      {"23:59:59.99+9223372036854775807",
+       {{23, 59, 59, 99}, std::numeric_limits<std::int64_t>::max()}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(clockSettingText(c.setting), c.text);
+    EXPECT_EQ(parseClockSetting(clockSettingText(c.setting)), c.setting) << c.text;
+  }
+}
+
 TEST(ClockSettingTest, RejectsAnythingMalformed) {
   const std::vector<std::string_view> cases = {
       "",

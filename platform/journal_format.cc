@@ -124,7 +124,7 @@ std::optional<JournalEvent> parseEvent(std::string_view line) {
 
 std::string settingText(const std::optional<ScriptClockSetting>& clock) {
   if (!clock) return "local";
-  return timeOfDayText(clock->start) + "+" + std::to_string(clock->stepHundredths);
+  return clockSettingText(*clock);
 }
 
 // The header; an error for a foreign file or another version.
@@ -152,21 +152,6 @@ std::variant<JournalHeader, JournalError> parseHeader(std::string_view line) {
 }
 
 }  // namespace
-
-std::string timeOfDayText(TimeOfDay t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", t.hours, t.minutes, t.seconds,
-                t.hundredths);
-  return text;
-}
-
-std::optional<TimeOfDay> parseTimeOfDay(std::string_view text) {
-  // The --clock value without its step.
-  if (text.find('+') != std::string_view::npos) return std::nullopt;
-  const std::optional<ScriptClockSetting> setting = parseClockSetting(text);
-  if (!setting) return std::nullopt;
-  return setting->start;
-}
 
 std::string journalKeyText(Key key) {
   switch (key.name) {

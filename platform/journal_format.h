@@ -123,8 +123,4 @@ std::variant<JournalText, JournalError> parseJournal(std::string_view bytes);
 std::string journalKeyText(Key key);
 std::optional<Key> parseJournalKey(std::string_view text);
 
-// HH:MM:SS.cc, and back (nullopt for anything else).
-std::string timeOfDayText(TimeOfDay t);
-std::optional<TimeOfDay> parseTimeOfDay(std::string_view text);
-
 }  // namespace zkp

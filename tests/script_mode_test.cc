@@ -72,6 +72,52 @@ TEST(CommandLineTest, NoTerminalAndNoScriptIsRefused) {
   EXPECT_NE(r.err.find("terminal"), std::string::npos) << r.err;
 }
 
+// Refused before anything is written: no journal is made and no frames or
+// cast file is emptied.
+TEST(CommandLineTest, ARunRefusedForWantOfATerminalLeavesTheFilesAsTheyWere) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--journal", "new.zkj"},
+      {"--frames", "kept"},
+      {"--cast", "kept"},
+      {"--journal", "new.zkj", "--frames", "kept", "--cast", "kept.cast"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/kept", "a file of the user's\n");
+    const RunResult r = runZkp(args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err,
+              "zkp: standard input is not a terminal; the game needs a terminal, or --script "
+              "FILE\n");
+    EXPECT_EQ(readFile(dir + "/kept"), "a file of the user's\n");
+    struct stat st {};
+    EXPECT_NE(stat((dir + "/new.zkj").c_str(), &st), 0);
+    EXPECT_NE(stat((dir + "/kept.cast").c_str(), &st), 0);
+  }
+}
+
+// Where standard output is not the game's terminal, frames and a cast may
+// go there.
+TEST(CommandLineTest, FramesAndCastGoToStandardOutputWhereNoTerminalIsPlayed) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.keys", "Ace\n\n5\n");
+  ASSERT_EQ(runZkp({"--script", "game.keys", "--journal", "game.zkj"}, "", dir).status, 0);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--script", "game.keys", "--cast", "-"},
+      {"--replay", "game.zkj", "--cast", "-"},
+      {"--script", "game.keys", "--frames", "-"},
+      {"--replay", "game.zkj", "--frames", "-"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[2]);
+    const RunResult r = runZkp(args, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.out.starts_with(args[2] == "--cast" ? "{\"version\": 2" : "=== frame 1 "))
+        << r.out.substr(0, 80);
+  }
+}
+
 TEST(ScriptModeTest, WelcomeToHubFrames) {
   const ScriptRun run = play("Ace\n\n");
   EXPECT_EQ(run.result.status, 0);

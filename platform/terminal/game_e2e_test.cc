@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -175,16 +176,48 @@ TEST(TerminalRefusalTest, UnknownTerminalType) {
   TempDir dir;
   // curses leaks a little when it refuses a terminal type; the leak check of
   // a sanitizer build would change the status.
-  PtySession game(PtyOptions{
-      {"/bin/bash", "-c",
-       std::string("stty -g > before; ") + ZKP_BINARY + "; echo $? > status; stty -g > after"},
-      "no-such-terminal",
-      dir.path(),
-      {"ASAN_OPTIONS=detect_leaks=0"}});
+  PtySession game(PtyOptions{{"/bin/bash", "-c",
+                              std::string("echo old > frames; stty -g > before; ") + ZKP_BINARY +
+                                  " --journal new.zkj --frames frames; echo $? > status; "
+                                  "stty -g > after"},
+                             "no-such-terminal",
+                             dir.path(),
+                             {"ASAN_OPTIONS=detect_leaks=0"}});
   ASSERT_EQ(game.waitExit(), 0) << game.dump();
   EXPECT_EQ(dir.read("status"), "2\n");
   EXPECT_EQ(game.row(1), "zkp: the terminal type 'no-such-terminal' (TERM) is not known here");
   EXPECT_EQ(dir.read("after"), dir.read("before"));
+  // Refused before any file was made or emptied.
+  EXPECT_EQ(dir.read("frames"), "old\n");
+  EXPECT_FALSE(std::ifstream(dir.file("new.zkj")).good());
+}
+
+// Standard output is the game's screen: frames or a cast there would be
+// written over the game.
+TEST(TerminalRefusalTest, FramesOrCastOntoTheGamesScreen) {
+  TempDir dir;
+  std::ofstream(dir.file("game.zkj")) << "zkp-journal 1 clock local\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames", "-"},
+      {"--cast", "-"},
+      {"--replay", "game.zkj", "--frames", "-"},
+      {"--replay", "game.zkj", "--cast", "-"},
+      {"--journal", "new.zkj", "--cast", "-"},
+  };
+  for (const auto& args : cases) {
+    const std::string& option = args[args.size() - 2];
+    SCOPED_TRACE(args[0] + " " + option);
+    std::vector<std::string> argv{ZKP_BINARY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    PtySession game(PtyOptions{argv, "xterm-256color", dir.path(), {"LANG=C.UTF-8"}});
+    const int status = game.waitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << game.dump();
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(game.row(1),
+              "zkp: " + option + " - would write onto the game's screen; give it a file instead");
+    EXPECT_EQ(game.row(2), "");
+    EXPECT_FALSE(std::ifstream(dir.file("new.zkj")).good());
+  }
 }
 
 }  // namespace

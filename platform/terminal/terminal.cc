@@ -20,6 +20,7 @@
 
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/terminal_signals.h"
+#include "platform/terminal/terminal_type.h"
 
 namespace zkp {
 namespace {
@@ -84,7 +85,7 @@ void setModes() {
 
 // Why the game cannot take the terminal over; empty when it can, and then
 // `shell` holds the terminal's settings as the game found them.
-std::string refusal(termios& shell) {
+std::string refusalOf(termios& shell) {
   const char* const use = "; the game needs a terminal, or --script FILE";
   if (isatty(STDIN_FILENO) == 0) return std::string("standard input is not a terminal") + use;
   if (isatty(kOut) == 0 || tcgetattr(kOut, &shell) != 0) {
@@ -95,11 +96,23 @@ std::string refusal(termios& shell) {
   return "";
 }
 
+std::string unknownType(const char* type) {
+  return std::string("the terminal type '") + type + "' (TERM) is not known here";
+}
+
 }  // namespace
+
+std::string Terminal::refusal() {
+  termios shell{};
+  std::string why = refusalOf(shell);
+  if (why.empty() && !knownTerminalType(std::getenv("TERM")))
+    why = unknownType(std::getenv("TERM"));
+  return why;
+}
 
 std::unique_ptr<Terminal> Terminal::open(std::string* error) {
   termios shell{};
-  *error = refusal(shell);
+  *error = refusalOf(shell);
   if (!error->empty()) return nullptr;
   const char* type = std::getenv("TERM");
   useUtf8Characters();
@@ -109,7 +122,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string* error) {
   SCREEN* screen = newterm(type, stdout, stdin);
   if (screen == nullptr) {
     terminal_signals::disarm();
-    *error = std::string("the terminal type '") + type + "' (TERM) is not known here";
+    *error = unknownType(type);
     return nullptr;
   }
   std::unique_ptr<Terminal> t(new Terminal());

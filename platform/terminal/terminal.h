@@ -23,6 +23,10 @@ class Terminal : public Keyboard, public Display {
   // sets *error (one line, no newline) when standard input or output is not
   // a terminal, or curses cannot start on it (an unknown TERM).
   static std::unique_ptr<Terminal> open(std::string* error);
+  // Why open() would refuse, asked without taking the terminal over (for
+  // a run that checks everything before it makes any file); empty when it
+  // would not.
+  static std::string refusal();
 
   Terminal(const Terminal&) = delete;
   Terminal& operator=(const Terminal&) = delete;

@@ -1,0 +1,145 @@
+#include "app/setup.h"
+
+#include <tuple>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace zkp {
+namespace {
+
+// One step of the set-up; an error line refuses the run.
+using Step = std::optional<std::string> (*)(const Options&, Prepared&);
+
+std::string clockText(const std::optional<ScriptClockSetting>& clock) {
+  if (!clock) return "the local time of day";
+  return "--clock " + clockSettingText(*clock);
+}
+
+// Reads the key script and the journal to go on with or to play back.
+std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
+  if (o.scriptPath) {
+    auto keys = loadKeyScript(*o.scriptPath);
+    if (auto* error = std::get_if<std::string>(&keys)) return *error;
+    p.script.emplace(std::get<std::vector<Key>>(std::move(keys)));
+  }
+  p.clock = o.clock;
+  const std::optional<std::string>& path = o.resumePath ? o.resumePath : o.replayPath;
+  if (!path) return std::nullopt;
+  const JournalUse use = !o.resumePath ? JournalUse::Replay
+                         : o.repair    ? JournalUse::Repair
+                                       : JournalUse::Resume;
+  auto loaded = loadJournal(*path, use);
+  if (auto* error = std::get_if<std::string>(&loaded)) return *error;
+  p.journal = std::get<JournalText>(std::move(loaded));
+  return std::nullopt;
+}
+
+// A resumed game goes on with the clock it was played with.
+std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
+  if (!o.resumePath) return std::nullopt;
+  const std::optional<ScriptClockSetting>& played = p.journal->header.clock;
+  if (o.clock && o.clock != played) {
+    return "zkp: " + *o.resumePath + ": the journal was played with " + clockText(played) +
+           "; leave --clock out to go on with it";
+  }
+  p.clock = played;
+  return std::nullopt;
+}
+
+// Live keys from the keyboard need the terminal; a replay is shown on it
+// where there is one and goes on without it otherwise; a key script leaves
+// it alone.
+std::optional<std::string> checkTerminal(const Options&, Prepared& p) {
+  if (p.script) return std::nullopt;
+  const std::string refusal = Terminal::refusal();
+  p.onTerminal = refusal.empty();
+  if (p.onTerminal || p.mode == Mode::Replay) return std::nullopt;
+  return "zkp: " + refusal;
+}
+
+// Frames or a cast on standard output would be written onto the game's
+// screen when standard output is the game's terminal.
+std::optional<std::string> checkScreenFree(const Options& o, Prepared& p) {
+  if (!p.onTerminal) return std::nullopt;
+  for (auto [path, option] : {std::pair{&o.framesPath, "--frames"}, {&o.castPath, "--cast"}}) {
+    if (*path == "-") {
+      return "zkp: " + std::string(option) +
+             " - would write onto the game's screen; give it a file instead";
+    }
+  }
+  return std::nullopt;
+}
+
+// Opens the frames and cast files and starts a new journal.
+std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
+  for (auto [path, file, what] : {std::tuple{&o.framesPath, &p.frames, "frames"},
+                                  std::tuple{&o.castPath, &p.cast, "the cast"}}) {
+    if (!*path) continue;
+    auto opened = openOutputFile(**path, what);
+    if (auto* error = std::get_if<std::string>(&opened)) return *error;
+    *file = std::get<OutputFile>(std::move(opened));
+  }
+  if (o.journalPath) {
+    auto created = JournalWriter::create(*o.journalPath, JournalHeader{p.clock});
+    if (auto* error = std::get_if<std::string>(&created)) return *error;
+    p.writer = std::get<std::unique_ptr<JournalWriter>>(std::move(created));
+  }
+  if (o.resumePath) p.writer = JournalWriter::appendLater(*o.resumePath);
+  return std::nullopt;
+}
+
+// Takes the terminal over when the checks chose it.
+std::optional<std::string> openTerminal(const Options& o, Prepared& p) {
+  if (!p.onTerminal) return std::nullopt;
+  std::string error;
+  p.terminal = Terminal::open(&error);
+  if (p.terminal) {
+    if (p.mode == Mode::Replay) p.stopKey.emplace(*p.terminal);
+    return std::nullopt;
+  }
+  p.onTerminal = false;
+  if (p.mode == Mode::Replay) return std::nullopt;
+  // The terminal was there when checked, but is no longer: a journal just
+  // made for a run that cannot start is taken back.
+  if (o.journalPath && p.writer) p.writer->discard();
+  return "zkp: " + error;
+}
+
+// The checks, in order: each may refuse the run, and none writes anything.
+constexpr Step kChecks[] = {loadInputs, checkResumedClock, checkTerminal, checkScreenFree};
+// Then what makes the run's files and takes the terminal over.
+constexpr Step kMakers[] = {openOutputs, openTerminal};
+
+}  // namespace
+
+Mode modeOf(const Options& o) {
+  if (o.replayPath) return Mode::Replay;
+  if (o.resumePath) return Mode::Resume;
+  if (o.scriptPath) return Mode::Script;
+  return Mode::Play;
+}
+
+Player Prepared::player() {
+  Player player;
+  player.keys = script ? static_cast<Keyboard*>(&*script) : terminal.get();
+  if (mode == Mode::Replay) player.keys = nullptr;
+  player.display = terminal.get();
+  player.stopKey = stopKey ? &*stopKey : nullptr;
+  return player;
+}
+
+RunOutputs Prepared::outputs() const { return RunOutputs{frames.get(), cast.get(), writer.get()}; }
+
+std::optional<std::string> prepare(const Options& options, Prepared& prepared) {
+  prepared.mode = modeOf(options);
+  for (const Step& step : kChecks) {
+    if (auto error = step(options, prepared)) return error;
+  }
+  for (const Step& step : kMakers) {
+    if (auto error = step(options, prepared)) return error;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zkp

@@ -1,0 +1,67 @@
+#pragma once
+// The set-up of a run, before its game starts: the inputs read, every check
+// that can refuse the command line, then the files made and the terminal
+// taken over. All the checks come before anything is written, so that a
+// refused run leaves every file as it was.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/options.h"
+#include "app/wiring.h"
+#include "platform/files.h"
+#include "platform/journal_file.h"
+#include "platform/journal_format.h"
+#include "platform/key_script.h"
+#include "platform/terminal/terminal.h"
+
+namespace zkp {
+
+// The ways the program runs a game, one wiring each.
+enum class Mode : std::uint8_t {
+  Play,    // a new game on the terminal
+  Script,  // a new game from a key script (--script)
+  Resume,  // a journal's game replayed, then played on (--resume)
+  Replay,  // a journal's game played back (--replay)
+};
+
+Mode modeOf(const Options& options);
+
+// A replay on the terminal stops at the player's first key.
+class TerminalStopKey : public StopKey {
+ public:
+  explicit TerminalStopKey(Terminal& terminal) : terminal_(terminal) {}
+  bool pressedWithin(int milliseconds) override {
+    return terminal_.nextWithin(milliseconds).has_value();
+  }
+
+ private:
+  Terminal& terminal_;
+};
+
+// What a run is made of, made ready by prepare().
+struct Prepared {
+  Mode mode = Mode::Play;
+  std::optional<ScriptKeyboard> script;
+  std::optional<JournalText> journal;       // to resume or replay
+  std::optional<ScriptClockSetting> clock;  // the clock a new game plays with
+  // Decided by the checks: the run takes the terminal over (every run with
+  // the player's keys; a replay where there is a terminal to show it on).
+  bool onTerminal = false;
+  OutputFile frames;
+  OutputFile cast;
+  std::unique_ptr<JournalWriter> writer;  // a new journal, or the resumed one
+  std::unique_ptr<Terminal> terminal;
+  std::optional<TerminalStopKey> stopKey;
+
+  // The player's side and the outputs, for the wiring.
+  Player player();
+  RunOutputs outputs() const;
+};
+
+// Prepares the run that `options` ask for: nullopt when it is ready, else
+// the one error line to show (no line end).
+std::optional<std::string> prepare(const Options& options, Prepared& prepared);
+
+}  // namespace zkp

@@ -1,0 +1,69 @@
+#pragma once
+// The wiring of each way the program runs a game: the seams put together
+// from what the set-up made ready, the game played on them, and how it
+// ended. Nothing here knows a terminal: the player's keys and display come
+// in as seams, so that every front end links the same wiring, and what is
+// done with the last screen and the error line is left to the caller.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "console/screen.h"
+#include "console/seams.h"
+#include "platform/clock_setting.h"
+#include "platform/journal_file.h"
+#include "platform/journal_format.h"
+#include "platform/journal_pacer.h"
+
+namespace zkp {
+
+// The player's side of a run.
+struct Player {
+  Keyboard* keys = nullptr;    // the player's keys; null where no one plays
+  Display* display = nullptr;  // what shows the game; null: nothing is shown
+  StopKey* stopKey = nullptr;  // a replay that someone watches: it keeps the
+                               // journal's pace and stops at their key
+};
+
+// What a run writes besides the card file; each may be null. The files
+// stay open and stay the caller's.
+struct RunOutputs {
+  std::FILE* frames = nullptr;       // the frames (--frames)
+  std::FILE* cast = nullptr;         // the asciinema cast (--cast)
+  JournalWriter* journal = nullptr;  // where live key presses and readings go
+};
+
+// How a run ended.
+struct RunEnd {
+  // Why the run failed (exit status 2): one line for standard error naming
+  // a journal event that does not fit the game, or why the journal could
+  // not be written. nullopt for every end of the game itself (status 0).
+  std::optional<std::string> error;
+  Screen last;  // the screen as the game left it
+};
+
+// A new game, played with the player's keys. `clock`: a set clock in place
+// of the local time of day.
+RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
+                const RunOutputs& out);
+
+// A new game, played from a key script with nothing shown.
+RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
+                  const RunOutputs& out);
+
+// The game of the journal at `path`, replayed at once with nothing shown,
+// then played on with the player's keys (a terminal's or a script's) under
+// the journal's own clock; the live part is recorded in `out.journal`. A
+// game that ended within its journal goes on from the wait in which it
+// ended.
+RunEnd resumeGame(const std::string& path, const JournalText& journal, const Player& player,
+                  const RunOutputs& out);
+
+// The game of the journal at `path` played back with no one's keys; at the
+// journal's pace times `speed` when the player watches (player.stopKey),
+// otherwise at once.
+RunEnd replayJournal(const std::string& path, const JournalText& journal, const Player& player,
+                     double speed, const RunOutputs& out);
+
+}  // namespace zkp
