@@ -31,7 +31,15 @@ void runGame(Game& game, Scene first) {
     Scene next = first;
     while (next != Scene::Exit) next = runScene(next, game);
   } catch (const ProgramEnd&) {
-    // The one way out: the console has closed the card file already.
+    // The one way out. The console closes the card file before it ends the
+    // program; a clock that ends it (see Clock) leaves that to here.
+  }
+  if (game.console.cardIsOpen()) {
+    try {
+      game.console.endProgram();
+    } catch (const ProgramEnd&) {
+      // Closed as every other end closes it, a fault shown.
+    }
   }
   game.console.takeEndFrame();
 }

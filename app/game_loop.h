@@ -9,8 +9,8 @@ namespace zkp {
 Scene runScene(Scene scene, Game& game);
 
 // Runs screens from `first` until the program ends. Returns when a screen
-// gives Scene::Exit or the console ends the program (ProgramEnd); the end
-// frame is taken either way.
+// gives Scene::Exit or the console or the clock ends the program
+// (ProgramEnd); the card file is closed and the end frame taken either way.
 void runGame(Game& game, Scene first = Scene::NewGame);
 
 }  // namespace zkp

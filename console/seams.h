@@ -36,6 +36,11 @@ struct TimeOfDay {
 class Clock {
  public:
   virtual ~Clock() = default;
+  // The reading for a draw. A clock that has none to give (a journal that
+  // holds no more, or no more fitting ones) ends the program instead: it
+  // throws ProgramEnd (console.h), which the game lets pass, as it passes
+  // the console's own, to the screen loop's caller; that closes the card
+  // file as the console's end of the program does.
   virtual TimeOfDay now() = 0;
 };
 

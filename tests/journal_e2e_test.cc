@@ -128,13 +128,21 @@ TEST(JournalTest, AJournalCutAtAnyEventResumesToTheUncutRun) {
   const Uncut& u = uncut();
   const std::vector<std::string> lines = linesOf(u.journal);
   const std::string dir = makeTempDir();
+  std::size_t cardBefore = 0;
   for (std::size_t cut = 1; cut < lines.size(); ++cut) {
     SCOPED_TRACE("cut after line " + std::to_string(cut));
     const std::string head = joined(lines, 0, cut);
     writeFile(dir + "/cut.zkj", head);
     // A replay of the cut journal shows how many frames come before the cut.
+    std::filesystem::remove(dir + "/Show.html");
     const RunResult replay = runZkp({"--replay", "cut.zkj", "--frames", "-"}, "", dir);
     ASSERT_EQ(replay.status, 0) << replay.err;
+    // Its card file holds what was printed up to the cut, whether the cut
+    // ends it in a key wait or in a burst of draws.
+    const std::string card = readFile(dir + "/Show.html");
+    EXPECT_TRUE(u.card.starts_with(card)) << card;
+    EXPECT_GE(card.size(), cardBefore);
+    cardBefore = card.size();
     const std::vector<std::string> before = splitFrames(replay.out);
     ASSERT_FALSE(before.empty());
     const std::size_t taken = before.size() - 1;  // all but its end frame
