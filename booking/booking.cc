@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "career/career.h"
 #include "career/roster.h"
 
 namespace zkp {
@@ -21,24 +22,19 @@ constexpr std::array<WeekShows, 2> kWeekShows = {{
     {{2, 4, 6, 8}, "ZKP Uproar", "QVR Slamfest"},
 }};
 
-// The first four roster lines have a second column; each gap is sized so
-// that the second name starts in column 20.
+// The first four roster lines have a second column, which starts in the
+// same column on all four; blanks fill the gap after the first name.
 struct TwoColumnLine {
   int left;
-  std::string_view gap;
   int right;
 };
 
-constexpr std::array<TwoColumnLine, 4> kTwoColumnLines = {{
-    {1, "         ", 23},
-    {2, "                ", 24},
-    {3, "          ", 25},
-    {4, "          ", 13},
-}};
+constexpr std::array<TwoColumnLine, 4> kTwoColumnLines = {{{1, 23}, {2, 24}, {3, 25}, {4, 13}}};
+constexpr std::size_t kSecondColumn = 20;  // counted from 1
 
 void nameShows(Game& game) {
   GameState& s = game.state;
-  if (s.week == 9) {
+  if (s.week == kShowsPerMonth) {  // the month's last show is named by the promoter
     s.showName = game.console.askText("What do you want the show to be called");
     s.rivalShowName = game.console.askText("What do you want the QVR show to be called");
     return;
@@ -101,8 +97,9 @@ Scene bookShow(Game& game) {
 
 void printRoster(Console& con) {
   for (const TwoColumnLine& line : kTwoColumnLines) {
-    con.printText(rosterEntry(line.left).name, kSemicolon);
-    con.printText(line.gap, kSemicolon);
+    const std::string_view left = rosterEntry(line.left).name;
+    con.printText(left, kSemicolon);
+    con.printText(std::string(kSecondColumn - 1 - left.size(), ' '), kSemicolon);
     con.printText(rosterEntry(line.right).name, kEndOfLine);
   }
   // Entry 13 already stands at the end of line 4.

@@ -4,17 +4,17 @@
 namespace zkp {
 
 void setStartValues(GameState& s) {
-  s.money = 40000000;
-  s.popularity = 3;
+  s.money = kStartMoney;
+  s.popularity = kStartPopularity;
   s.promotionBonus = 0;
-  s.rivalBasePopularity = 5;
+  s.rivalBasePopularity = kRivalBasePopularity;
   s.rivalPopularityBonus = 0;
   s.week = 1;
   s.month = 1;
-  s.year = 2000;
+  s.year = kStartYear;
   s.monthName = "January";
   s.matchText = "on";
-  s.champion = std::string(rosterEntry(24).name);
+  s.champion = std::string(rosterEntry(kFirstChampionEntry).name);
 }
 
 Scene newGame(Game& game) {

@@ -42,4 +42,28 @@ struct Key {
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
+// The control codes that stand for keys of their own.
+inline constexpr char32_t kTabCode = 9;
+inline constexpr char32_t kEscCode = 27;
+inline constexpr char32_t kDeleteCode = 127;  // what the Backspace key sends
+
+// The code that Ctrl with `letter` ('A' to 'Z') sends: Ctrl+A is 1.
+constexpr char32_t controlCode(char letter) { return static_cast<char32_t>(letter - 'A' + 1); }
+
+// The key for a character that a terminal or a key script gives raw:
+// printable characters as themselves; the control codes as the line editor
+// knows them (CR and LF are Enter, byte 8 is Ctrl+H); any other control
+// code, and anything past Unicode, a key that means nothing.
+constexpr Key keyOfCharacter(char32_t c) {
+  if (c == kTabCode) return Key::named(KeyName::Tab);
+  if (c == U'\n' || c == U'\r') return Key::named(KeyName::Enter);
+  if (c == kEscCode) return Key::named(KeyName::Esc);
+  if (c == kDeleteCode) return Key::named(KeyName::Backspace);
+  if (c >= controlCode('A') && c <= controlCode('Z')) {
+    return Key::ctrl(static_cast<char>('A' + (c - controlCode('A'))));
+  }
+  if (c < 0x20 || (c >= 0x80 && c < 0xA0) || c > 0x10FFFF) return Key::named(KeyName::Other);
+  return Key::character(c);
+}
+
 }  // namespace zkp

@@ -27,8 +27,7 @@ double errorOf(float f, std::int64_t hundredths) {
 }  // namespace
 
 float secondsOfDay(TimeOfDay t) {
-  const std::int64_t n =
-      ((static_cast<std::int64_t>(t.hours) * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+  const std::int64_t n = hundredthsOfDay(t);
   // Going through double first could round twice; settle on the nearest of
   // the float and its neighbours by exact error, ties to the even one.
   float best = static_cast<float>(static_cast<double>(n) / 100.0);

@@ -56,9 +56,8 @@ TEST(RandomTest, ClockValueIsRoundedToSinglePrecision) {
 
 TEST(RandomTest, SecondsOfDayIsTheNearestFloatForEveryHundredth) {
   // Exact check against integer arithmetic: no float is nearer to n/100.
-  for (int n = 0; n < 8640000; n += 7) {
-    TimeOfDay t{n / 360000, n / 6000 % 60, n / 100 % 60, n % 100};
-    const float f = secondsOfDay(t);
+  for (std::int64_t n = 0; n < kHundredthsPerDay; n += 7) {
+    const float f = secondsOfDay(timeOfDayAt(n));
     const double err = std::abs(static_cast<double>(f) * 100 - n);
     const double below = std::abs(static_cast<double>(std::nextafter(f, 0.0f)) * 100 - n);
     const double above = std::abs(static_cast<double>(std::nextafter(f, 1e9f)) * 100 - n);

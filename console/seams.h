@@ -33,6 +33,18 @@ struct TimeOfDay {
   int hundredths = 0;  // 0 to 99
 };
 
+inline constexpr std::int64_t kHundredthsPerDay = std::int64_t{24} * 60 * 60 * 100;
+
+// The time of day as hundredths since midnight, and back; `hundredths` is
+// 0 to kHundredthsPerDay - 1.
+constexpr std::int64_t hundredthsOfDay(TimeOfDay t) {
+  return ((std::int64_t{t.hours} * 60 + t.minutes) * 60 + t.seconds) * 100 + t.hundredths;
+}
+constexpr TimeOfDay timeOfDayAt(std::int64_t hundredths) {
+  return {static_cast<int>(hundredths / 360000), static_cast<int>(hundredths / 6000 % 60),
+          static_cast<int>(hundredths / 100 % 60), static_cast<int>(hundredths % 100)};
+}
+
 class Clock {
  public:
   virtual ~Clock() = default;

@@ -10,22 +10,19 @@ constexpr char32_t kReplacement = 0xFFFD;
 // Decodes one sequence at `i`; on success advances `i` past it.
 bool decodeOne(std::string_view s, std::size_t& i, char32_t& out) {
   const auto b0 = static_cast<std::uint8_t>(s[i]);
-  int extra = 0;
-  char32_t c = 0;
-  char32_t min = 0;
-  if (b0 < 0x80) {
+  const int extra = static_cast<int>(utf8SequenceLength(b0)) - 1;
+  if (extra < 0) return false;
+  if (extra == 0) {
     out = b0;
     ++i;
     return true;
-  } else if ((b0 & 0xE0) == 0xC0) {
-    extra = 1, c = b0 & 0x1F, min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    extra = 2, c = b0 & 0x0F, min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    extra = 3, c = b0 & 0x07, min = 0x10000;
-  } else {
-    return false;
   }
+  // The lead byte's own bits, and the least code point that needs this many
+  // bytes (a smaller one is an overlong form).
+  constexpr char32_t kLeadBits[] = {0x7F, 0x1F, 0x0F, 0x07};
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  char32_t c = b0 & kLeadBits[extra];
+  const char32_t min = kLeast[extra];
   for (int k = 1; k <= extra; ++k) {
     if (i + k >= s.size()) return false;
     const auto b = static_cast<std::uint8_t>(s[i + k]);
@@ -39,6 +36,14 @@ bool decodeOne(std::string_view s, std::size_t& i, char32_t& out) {
 }
 
 }  // namespace
+
+std::size_t utf8SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
 
 std::u32string decodeUtf8(std::string_view bytes) {
   std::u32string out;

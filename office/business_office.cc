@@ -3,6 +3,7 @@
 #include <limits>
 #include <string_view>
 
+#include "career/career.h"
 #include "office/office.h"
 
 namespace zkp {
@@ -39,16 +40,18 @@ std::int32_t moneyAfterCost(std::int32_t money, std::int32_t cost) {
   return static_cast<std::int32_t>(left < kLeast ? kLeast : left);
 }
 
-// The bands are tried in this order. Exactly 5 is reckoned as still
-// catching up: it is no more than the QVR's start.
+// The office's word on each band of popularity.
 std::string_view popularityVerdict(float popularity) {
-  if (popularity < 3) return "Our popularity has gone down since you joined, you must do better!";
-  if (popularity == 3) {
-    return "Our popularity is the same as it was when you took over, our next aim is to "
-           "improve it!";
+  switch (popularityBand(popularity)) {
+    case PopularityBand::Down:
+      return "Our popularity has gone down since you joined, you must do better!";
+    case PopularityBand::Same:
+      return "Our popularity is the same as it was when you took over, our next aim is to "
+             "improve it!";
+    case PopularityBand::Improving:
+      return "Our popularity is improving, our next aim is to catch up to the QVR!";
+    case PopularityBand::Great: break;
   }
-  if (popularity <= 5)
-    return "Our popularity is improving, our next aim is to catch up to the QVR!";
   return "You have done a great job here since you have took over, keep it up!";
 }
 

@@ -22,17 +22,10 @@ TimeOfDay LocalClock::now() {
 }
 
 ScriptClock::ScriptClock(const ScriptClockSetting& setting)
-    : hundredths_(
-          ((setting.start.hours * 60 + setting.start.minutes) * 60 + setting.start.seconds) *
-              std::int64_t{100} +
-          setting.start.hundredths),
+    : hundredths_(hundredthsOfDay(setting.start)),
       step_(setting.stepHundredths % kHundredthsPerDay) {}
 
-TimeOfDay ScriptClock::now() {
-  const auto h = hundredths_;
-  return {static_cast<int>(h / 360000), static_cast<int>(h / 6000 % 60),
-          static_cast<int>(h / 100 % 60), static_cast<int>(h % 100)};
-}
+TimeOfDay ScriptClock::now() { return timeOfDayAt(hundredths_); }
 
 void ScriptClock::advance() { hundredths_ = (hundredths_ + step_) % kHundredthsPerDay; }
 

@@ -23,8 +23,6 @@ class LocalClock : public Clock {
 // at midnight.
 class ScriptClock : public Clock {
  public:
-  static constexpr std::int64_t kHundredthsPerDay = std::int64_t{24} * 60 * 60 * 100;
-
   explicit ScriptClock(const ScriptClockSetting& setting);
   TimeOfDay now() override;
   void advance();

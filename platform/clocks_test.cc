@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "platform/key_script.h"
 #include "tests/fakes.h"
@@ -15,14 +16,11 @@
 namespace zkp {
 namespace {
 
-std::int64_t hundredthsOf(TimeOfDay t) {
-  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * std::int64_t{100} + t.hundredths;
+std::tuple<int, int, int, int> fieldsOf(TimeOfDay t) {
+  return {t.hours, t.minutes, t.seconds, t.hundredths};
 }
 
-TimeOfDay at(int h, int m, int s, int c) { return {h, m, s, c}; }
-
-#define EXPECT_TIME(actual, h, m, s, c) \
-  EXPECT_EQ(hundredthsOf(actual), hundredthsOf(at(h, m, s, c)))
+#define EXPECT_TIME(actual, h, m, s, c) EXPECT_EQ(fieldsOf(actual), std::make_tuple(h, m, s, c))
 
 TEST(ScriptClockTest, ReadsTheSameUntilAdvancedAndCarriesIntoEachField) {
   ScriptClock clock({{10, 59, 59, 50}, 75});
@@ -47,7 +45,7 @@ TEST(ScriptClockTest, AStepOfZeroStaysAndALongStepWrapsWholeDays) {
   still.advance();
   EXPECT_TIME(still.now(), 12, 0, 0, 0);
 
-  ScriptClock longStep({{12, 0, 0, 0}, 3 * ScriptClock::kHundredthsPerDay + 150});
+  ScriptClock longStep({{12, 0, 0, 0}, 3 * kHundredthsPerDay + 150});
   longStep.advance();
   EXPECT_TIME(longStep.now(), 12, 0, 1, 50);
 
@@ -55,8 +53,8 @@ TEST(ScriptClockTest, AStepOfZeroStaysAndALongStepWrapsWholeDays) {
   const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
   ScriptClock hugeStep({{23, 59, 59, 99}, huge});
   hugeStep.advance();
-  EXPECT_EQ(hundredthsOf(hugeStep.now()),
-            (8639999 + huge % ScriptClock::kHundredthsPerDay) % ScriptClock::kHundredthsPerDay);
+  EXPECT_EQ(hundredthsOfDay(hugeStep.now()),
+            (8639999 + huge % kHundredthsPerDay) % kHundredthsPerDay);
 }
 
 TEST(SteppingKeyboardTest, MovesTheClockOnAfterEveryKeyButNotAtTheEnd) {
@@ -117,14 +115,14 @@ TEST(LocalClockTest, GivesTheLocalTimeOfDay) {
   constexpr std::int64_t kOffset = std::int64_t{5 * 3600 + 30 * 60} * 100;
   LocalClock clock;
   for (int attempt = 0; attempt < 3; ++attempt) {
-    const std::int64_t before = (realTimeHundredths() + kOffset) % ScriptClock::kHundredthsPerDay;
+    const std::int64_t before = (realTimeHundredths() + kOffset) % kHundredthsPerDay;
     const TimeOfDay t = clock.now();
-    const std::int64_t after = (realTimeHundredths() + kOffset) % ScriptClock::kHundredthsPerDay;
+    const std::int64_t after = (realTimeHundredths() + kOffset) % kHundredthsPerDay;
     if (after < before) continue;  // midnight passed in between
     EXPECT_GE(t.hundredths, 0);
     EXPECT_LE(t.hundredths, 99);
-    EXPECT_GE(hundredthsOf(t), before);
-    EXPECT_LE(hundredthsOf(t), after);
+    EXPECT_GE(hundredthsOfDay(t), before);
+    EXPECT_LE(hundredthsOfDay(t), after);
     return;
   }
   FAIL() << "midnight passed three times";

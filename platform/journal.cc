@@ -7,17 +7,11 @@
 namespace zkp {
 namespace {
 
-constexpr std::int64_t kHundredthsPerDay = std::int64_t{24} * 60 * 60 * 100;
-
-std::int64_t hundredthsOf(TimeOfDay t) {
-  return ((t.hours * 60 + t.minutes) * 60 + t.seconds) * std::int64_t{100} + t.hundredths;
-}
-
 // The time from `from` to `to` in hundredths. A reading that goes back more
 // than half a day has passed midnight; one that goes back less (the clock
 // was set back) counts as no time.
 std::int64_t gapOf(TimeOfDay from, TimeOfDay to) {
-  std::int64_t gap = hundredthsOf(to) - hundredthsOf(from);
+  std::int64_t gap = hundredthsOfDay(to) - hundredthsOfDay(from);
   if (gap < -kHundredthsPerDay / 2) gap += kHundredthsPerDay;
   return gap < 0 ? 0 : gap;
 }

@@ -1,7 +1,5 @@
 #include "platform/key_script.h"
 
-#include <cstdint>
-
 #include "console/utf8.h"
 #include "platform/key_names.h"
 
@@ -37,14 +35,8 @@ class Reader {
   }
 
  private:
-  // The length that the lead byte announces; 0 for a byte that cannot lead.
   std::size_t sequenceLength() const {
-    const auto b = static_cast<std::uint8_t>(bytes_[pos_]);
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
-    return 0;
+    return utf8SequenceLength(static_cast<unsigned char>(bytes_[pos_]));
   }
 
   std::string_view bytes_;
@@ -52,16 +44,6 @@ class Reader {
   int line_ = 1;
   int column_ = 1;
 };
-
-// The key a character written raw stands for.
-Key rawKey(char32_t c) {
-  if (c == U'\t') return Key::named(KeyName::Tab);
-  if (c == 27) return Key::named(KeyName::Esc);
-  if (c == 127) return Key::named(KeyName::Backspace);
-  if (c >= 1 && c <= 26) return Key::ctrl(static_cast<char>('A' + c - 1));
-  if (c < 32 || (c >= 0x80 && c <= 0x9F)) return Key::named(KeyName::Other);
-  return Key::character(c);
-}
 
 // The key a name between `<` and `>` stands for; nullopt for no key. No
 // name holds anything but ASCII.
@@ -89,7 +71,7 @@ std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view b
     if (c == U'\n') {
       keys.push_back(Key::named(KeyName::Enter));
     } else if (c != U'<') {
-      keys.push_back(rawKey(c));
+      keys.push_back(keyOfCharacter(c));
     } else {
       // A name ends at `>`; a line end or the end of the script first means
       // the `<` was never closed.

@@ -18,13 +18,35 @@ void addIncome(std::int32_t& money, std::int32_t amount) {
   money = static_cast<std::int32_t>(sum > kMost ? kMost : sum);
 }
 
-// The tests are independent: a popularity above 5 and below 6 earns twice.
+// What a show earns by the popularity it leaves. The bands are tried one by
+// one and each that holds adds its income, so a popularity above 5 and
+// below 6 earns twice.
+struct IncomeBand {
+  enum class Test : std::uint8_t { Below, EqualTo, Above } test;
+  float popularity;
+  std::int32_t income;
+};
+
+constexpr IncomeBand kIncomeBands[] = {
+    {IncomeBand::Test::Below, 3, 1000},
+    {IncomeBand::Test::EqualTo, 3, 10000},
+    {IncomeBand::Test::Below, 6, 100000},
+    {IncomeBand::Test::Above, 5, 1000000},
+};
+
+bool holds(const IncomeBand& band, float p) {
+  switch (band.test) {
+    case IncomeBand::Test::Below: return p < band.popularity;
+    case IncomeBand::Test::EqualTo: return p == band.popularity;
+    case IncomeBand::Test::Above: return p > band.popularity;
+  }
+  return false;
+}
+
 void earnIncome(GameState& s) {
-  const float p = s.popularity;
-  if (p < 3) addIncome(s.money, 1000);
-  if (p == 3) addIncome(s.money, 10000);
-  if (p < 6) addIncome(s.money, 100000);
-  if (p > 5) addIncome(s.money, 1000000);
+  for (const IncomeBand& band : kIncomeBands) {
+    if (holds(band, s.popularity)) addIncome(s.money, band.income);
+  }
 }
 
 // Each test sees the value the one before left, so a draw of 1 or 2 both

@@ -9,6 +9,7 @@
 
 #include "show/bout_tables.h"
 #include "show/card_file.h"
+#include "show/title.h"
 
 namespace zkp {
 namespace bout {
@@ -114,15 +115,8 @@ void finishBout(Game& game, Kind kind, Side winner) {
       case FinishStep::ResultLine: printItems(console, {won, " def ", lost}); break;
       case FinishStep::CardResult: writeCardResult(console, won, lost); break;
       case FinishStep::CardQuotedResult: writeCardQuotedResult(console, won, lost); break;
-      case FinishStep::Defence:
-        if (sideA == state.champion)
-          printItems(console, {"A succsesful title defence for ", sideA});
-        break;
       case FinishStep::Title:
-        if (sideA == state.champion) {
-          state.champion = sideB;
-          printItems(console, {"We have a new champion ", state.champion, "is the new Champion!"});
-        }
+        settleTitle(game, sideA, sideB, winner == Side::A, TitleWording::Bout);
         break;
       case FinishStep::KeyWait: console.waitKey(); break;
     }

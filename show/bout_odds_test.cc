@@ -79,9 +79,8 @@ class BoutOdds : public ::testing::Test {
 
   void feedClock(std::size_t readings) {
     while (clock.sequence.size() < readings) {
-      hundredths_ = (hundredths_ + 37) % (24 * 60 * 60 * 100);
-      const int s = hundredths_ / 100;
-      clock.sequence.push_back({s / 3600, s / 60 % 60, s % 60, hundredths_ % 100});
+      hundredths_ = (hundredths_ + 37) % kHundredthsPerDay;
+      clock.sequence.push_back(timeOfDayAt(hundredths_));
     }
   }
 
@@ -95,7 +94,7 @@ class BoutOdds : public ::testing::Test {
   Game game{GameState{}, console, random};
 
  private:
-  int hundredths_ = 12 * 60 * 60 * 100;
+  std::int64_t hundredths_ = hundredthsOfDay({12, 0, 0, 0});
 };
 
 TEST_F(BoutOdds, StandardTableAndLadderAreEvenTheCageFavoursSideA) {

@@ -268,14 +268,14 @@ BoutTable ladderBout() {
 
 using enum FinishStep;
 
-constexpr FinishStep kWinOfA[] = {ClearScreen, ResultLine, CardResult, Defence, KeyWait};
+constexpr FinishStep kWinOfA[] = {ClearScreen, ResultLine, CardResult, Title, KeyWait};
 constexpr FinishStep kWinOfB[] = {ResultLine, Title, CardResult, KeyWait};
 constexpr FinishStep kTableWinOfA[] = {ClearScreen, ResultLine, CardResult, CardQuotedResult,
-                                       Defence, KeyWait};
+                                       Title, KeyWait};
 constexpr FinishStep kTableWinOfB[] = {ResultLine, Title, CardResult, CardQuotedResult, KeyWait};
 // The ladder's side-A win waits before its card line and returns without a
 // further wait, so the rating line follows straight after the defence line.
-constexpr FinishStep kLadderWinOfA[] = {ClearScreen, ResultLine, KeyWait, CardResult, Defence};
+constexpr FinishStep kLadderWinOfA[] = {ClearScreen, ResultLine, KeyWait, CardResult, Title};
 constexpr FinishStep kLadderWinOfB[] = {ResultLine, Title, CardResult, KeyWait};
 
 }  // namespace

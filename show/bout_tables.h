@@ -96,11 +96,11 @@ extern const CageWords kCageWords;
 extern const LadderWords kLadderWords;
 
 // The steps of finishBout, in the order a kind takes them for a winner.
-// Defence happens only when side A is the champion, Title (the title moves
-// to side B, with the new-champion line) likewise.
+// Title settles the title (settleTitle): a defence when side A, the
+// champion, wins; the title moves to side B when it loses.
 // clang-format off
 enum class FinishStep : std::uint8_t {
-  ClearScreen, ResultLine, CardResult, CardQuotedResult, Defence, Title, KeyWait,
+  ClearScreen, ResultLine, CardResult, CardQuotedResult, Title, KeyWait,
 };
 // clang-format on
 std::span<const FinishStep> finishSteps(Kind kind, Side winner);

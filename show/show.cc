@@ -5,8 +5,15 @@
 #include "show/bout.h"
 #include "show/card_file.h"
 #include "show/show_steps.h"
+#include "show/title.h"
 
 namespace zkp {
+namespace {
+
+// A quick result's draw is 0 to 5; side 1 takes four of the six.
+bool side1WinsQuick(float draw) { return draw <= 3; }
+
+}  // namespace
 
 MatchSides matchSides(const GameState& s, int k) {
   if (k == 6) return {s.champion, s.slot(6).side2};
@@ -28,7 +35,7 @@ void runQuickResult(Game& game, int k) {
   const MatchSides sides = matchSides(s, k);
   con.clearScreen();
   s.quickDraw = static_cast<float>(game.random.drawBelow(6));
-  const bool side1Wins = s.quickDraw <= 3;
+  const bool side1Wins = side1WinsQuick(s.quickDraw);
   con.printText(side1Wins ? sides.side1 : sides.side2, kSemicolon);
   con.printText(" def ", kSemicolon);
   con.printText(side1Wins ? sides.side2 : sides.side1, kEndOfLine);
@@ -48,17 +55,9 @@ void rateMatch(Game& game, int k, bool quick) {
 }
 
 void settleQuickTitle(Game& game) {
-  Console& con = game.console;
-  GameState& s = game.state;
-  if (s.quickDraw <= 3) {
-    con.printText("A succsesful title defence for ", kSemicolon);
-    con.printText(s.champion, kEndOfLine);
-    return;
-  }
-  s.champion = s.slot(6).side2;
-  con.printText("We have a new champion ", kSemicolon);
-  con.printText(s.champion, kSemicolon);
-  con.printText(" is the new Champion!", kEndOfLine);
+  const GameState& s = game.state;
+  settleTitle(game, s.champion, s.slot(6).side2, side1WinsQuick(s.quickDraw),
+              TitleWording::QuickResult);
 }
 
 Scene runShow(Game& game) {

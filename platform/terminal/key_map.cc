@@ -70,22 +70,6 @@ constexpr CodeKey kCodes[] = {
 
 std::span<const KeySequence> taughtSequences() { return kSequences; }
 
-Key keyFromChar(char32_t ch) {
-  switch (ch) {
-    case 9: return named(KeyName::Tab);
-    case 10:
-    case 13: return named(KeyName::Enter);
-    case 27: return named(KeyName::Esc);
-    case 127: return named(KeyName::Backspace);
-    default: break;
-  }
-  // Byte 8 is Ctrl+H, which the line editor takes as Backspace; the other
-  // control letters keep their own meaning (Ctrl+B, Ctrl+K, Ctrl+C...).
-  if (ch >= 1 && ch <= 26) return Key::ctrl(static_cast<char>('A' + ch - 1));
-  if (ch < 32 || (ch >= 128 && ch < 160) || ch > 0x10FFFF) return named(KeyName::Other);
-  return Key::character(ch);
-}
-
 Key keyFromCode(int code) {
   const int taught = code - kTaughtCodeBase;
   if (taught >= 0 && taught < static_cast<int>(std::size(kSequences))) {

@@ -27,12 +27,9 @@ std::span<const KeySequence> taughtSequences();
 // start at KEY_MAX + 1 and grow with the description.
 inline constexpr int kTaughtCodeBase = 0x6000;
 
-// The key for a character that wget_wch gives (a result of OK): printable
-// characters as themselves; control codes as the line editor knows them.
-Key keyFromChar(char32_t ch);
-
 // The key for a key code that wget_wch gives (a result of KEY_CODE_YES):
-// curses' own codes and the taught ones. KeyName::Other for the rest.
+// curses' own codes and the taught ones. KeyName::Other for the rest. A
+// character (a result of OK) is a key script's raw character: keyOfCharacter.
 Key keyFromCode(int code);
 
 }  // namespace zkp

@@ -188,12 +188,12 @@ bool Terminal::readInput(int milliseconds) {
     } else {
       keys_.push_back(keyFromCode(static_cast<int>(ch)));
     }
-  } else if (ch == 26) {
+  } else if (ch == controlCode('Z')) {
     terminal_signals::suspend();  // Ctrl+Z: the keyboard never gives it
-  } else if (ch == 27) {
+  } else if (ch == kEscCode) {
     takeEscape();
   } else {
-    keys_.push_back(keyFromChar(static_cast<char32_t>(ch)));
+    keys_.push_back(keyOfCharacter(static_cast<char32_t>(ch)));
   }
   return true;
 }
