@@ -5,10 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+
+#include "tests/temp_dir.h"
 
 namespace zkp::testing {
 
@@ -75,10 +76,8 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
 }
 
 std::string makeTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zkp-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "";
-  return pattern;
+  static std::deque<TempDir> made;  // each goes at the program's end
+  return made.emplace_back().path();
 }
 
 std::string readFile(const std::string& path) {
@@ -88,17 +87,6 @@ std::string readFile(const std::string& path) {
 
 void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> splitFrames(const std::string& frames) {
-  std::vector<std::string> out;
-  std::istringstream in(frames);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("=== frame ", 0) == 0) out.emplace_back();
-    if (!out.empty()) out.back() += line + "\n";
-  }
-  return out;
 }
 
 }  // namespace zkp::testing

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/frame_text.h"
+
 namespace zkp::testing {
 
 struct RunResult {
@@ -21,14 +23,12 @@ const char* zkpBinary();
 RunResult runZkp(const std::vector<std::string>& args, const std::string& input = "",
                  const std::string& dir = "");
 
-// A fresh empty directory under the system's temporary one.
+// A fresh empty directory under the system's temporary one, removed with
+// everything in it when the test program ends.
 std::string makeTempDir();
 
 // Reads a whole file; empty when it cannot be read.
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
-
-// Splits frames output into frames, each a header line plus 25 rows.
-std::vector<std::string> splitFrames(const std::string& frames);
 
 }  // namespace zkp::testing

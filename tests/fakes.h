@@ -15,6 +15,7 @@
 #include "console/key.h"
 #include "console/random.h"
 #include "console/seams.h"
+#include "tests/frame_text.h"
 
 namespace zkp::testing {
 
@@ -56,13 +57,6 @@ class FakeDisplay : public Display {
   void bell() override { ++bells; }
   int presents = 0;
   int bells = 0;
-};
-
-struct Frame {
-  FrameReason reason;
-  int row;
-  int col;
-  std::vector<std::string> rows;  // 25 rows, trailing blanks removed
 };
 
 class FakeFrames : public FrameSink {

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
+#include <optional>
+#include <utility>
 
 namespace zkp::testing {
 
@@ -11,23 +12,17 @@ std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys) {
   const std::string command = "cd '" + dir.path() + "' && '" + ZKP_BINARY +
                               "' --script keys.txt --frames frames.txt </dev/null >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  std::istringstream in(dir.read("frames.txt"));
   std::vector<Frame> frames;
-  std::string line;
-  while (std::getline(in, line)) {
-    Frame f;
-    std::istringstream header(line);
-    std::string marks, word, number, place;
-    header >> marks >> word >> number >> f.reason >> place;
-    if (marks != "===" || word != "frame") break;
-    f.row = std::atoi(place.c_str());
-    f.col = std::atoi(place.c_str() + place.find(',') + 1);
-    for (int r = 1; r <= 25 && std::getline(in, line); ++r) {
-      if (r <= 24) f.rows.push_back(line);
-    }
-    frames.push_back(f);
+  for (const std::string& text : splitFrames(dir.read("frames.txt"))) {
+    if (std::optional<Frame> frame = parseFrame(text)) frames.push_back(std::move(*frame));
   }
   return frames;
+}
+
+std::vector<std::string> shownRows(const Frame& frame) {
+  std::vector<std::string> rows = frame.rows;
+  rows.resize(24);
+  return rows;
 }
 
 std::vector<std::string> gameRows(const PtySession& session) {

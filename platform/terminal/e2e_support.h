@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/terminal/pty_session.h"
+#include "tests/frame_text.h"
 
 namespace zkp::testing {
 
@@ -65,15 +66,11 @@ inline PtyOptions gameInShell(const TempDir& dir, const TermCase& t, std::string
   return PtyOptions{{"/bin/bash", "-c", script}, t.term, dir.path(), {"LANG=C.UTF-8"}};
 }
 
-struct Frame {
-  std::string reason;
-  int row = 0;
-  int col = 0;
-  std::vector<std::string> rows;  // rows 1 to 24
-};
-
 // The frames of a script-mode run of the game with the key script `keys`.
 std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys);
+
+// The rows of a frame that the terminal's 24 rows show.
+std::vector<std::string> shownRows(const Frame& frame);
 
 // The emulated screen's 24 top rows.
 std::vector<std::string> gameRows(const PtySession& session);

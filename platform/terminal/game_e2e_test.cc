@@ -133,9 +133,9 @@ TEST_P(GameTest, FarewellStaysOnTheScreenWithThePromptBelow) {
   const std::vector<Frame> frames = scriptFrames(dir_, "Al\n\n5\n");
   ASSERT_FALSE(frames.empty());
   const Frame& last = frames.back();
-  ASSERT_EQ(last.reason, "end");
+  ASSERT_EQ(last.reason, FrameReason::End);
   ASSERT_EQ(last.rows[10].substr(0, 32), "Thanks for playing, plese visit ");
-  EXPECT_EQ(gameRows(game), last.rows) << game.dump();
+  EXPECT_EQ(gameRows(game), shownRows(last)) << game.dump();
   EXPECT_FALSE(game.altScreen());
   EXPECT_TRUE(game.cursorVisible());
   EXPECT_EQ(game.cursorRow(), 12);  // below the farewell, for the prompt

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/temp_dir.h"
+
 namespace zkp::testing {
 
 struct PtyOptions {
@@ -80,20 +82,6 @@ class PtySession {
   int bells_ = 0;
   bool capture_ = false;
   std::string captured_;
-};
-
-// A fresh directory for one test's files, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  const std::string& path() const { return path_; }
-  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
-  // The file's contents; empty when it cannot be read.
-  std::string read(std::string_view name) const;
-
- private:
-  std::string path_;
 };
 
 }  // namespace zkp::testing

@@ -9,13 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/clock_setting.h"
 #include "tests/soak/soak_bot.h"
 #include "tests/soak/soak_run.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -97,14 +98,12 @@ int main(int argc, char** argv) {
     return std::printf("FAILED: the bot stopped: %s\n", script.error.c_str()), 1;
   std::fflush(stdout);
 
-  const bool ownDir = args.dir.empty();
-  if (ownDir) {
-    char dir[] = "/tmp/zkp-soak-XXXXXX";
-    if (mkdtemp(dir) == nullptr) return std::perror("mkdtemp"), 1;
-    args.dir = dir;
+  std::optional<zkp::testing::TempDir> ownDir;
+  if (args.dir.empty()) {
+    args.dir = ownDir.emplace().path();
+    if (args.dir.empty()) return std::perror("mkdtemp"), 1;
   }
   const zkp::soak::SoakReport report = zkp::soak::runSoak(ZKP_BINARY, script, args.plan, args.dir);
-  if (ownDir) std::filesystem::remove_all(args.dir);
   printReport(script, report);
   return judge(report);
 }

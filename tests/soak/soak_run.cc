@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
+
+#include "tests/frame_text.h"
 
 namespace zkp::soak {
 namespace {
@@ -47,7 +50,9 @@ class FrameChecker {
       : script_(script), plan_(plan), report_(report), child_(child) {}
 
   void line(std::string_view text) {
-    if (text.starts_with("=== frame ")) return header(text);
+    if (const std::optional<testing::FrameHeader> h = testing::parseFrameHeader(text)) {
+      return header(*h);
+    }
     if (text.starts_with("you have $")) return money(text);
     if (text.starts_with("Thanks for playing")) farewell_ = true;
     if (text == "Redo from start") fault("an answer was refused: the script fell out of step");
@@ -68,10 +73,9 @@ class FrameChecker {
     if (report_.problem.empty()) report_.problem = std::move(why);
   }
 
-  void header(std::string_view text) {
-    const long n = std::strtol(std::string(text.substr(10, 20)).c_str(), nullptr, 10);
-    if (n != ++report_.frames) fault("frames are not numbered in turn");
-    endFrame_ = text.find(" end ") != std::string_view::npos;
+  void header(const testing::FrameHeader& h) {
+    if (h.number != ++report_.frames) fault("frames are not numbered in turn");
+    endFrame_ = h.reason == FrameReason::End;
     farewell_ = false;
   }
 

@@ -5,12 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "tests/soak/soak_bot.h"
 #include "tests/soak/soak_run.h"
+#include "tests/temp_dir.h"
 
 namespace zkp::soak {
 namespace {
@@ -27,10 +26,9 @@ TEST(SoakTest, ALongCareerKeepsMoneyAtItsCeilingAndEndsCleanly) {
   ASSERT_EQ(script.shows, kShows);
   ASSERT_EQ(script.narratedShows, kShows / kNarrateEvery);
 
-  char dir[] = "/tmp/zkp-soak-test-XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  const SoakReport report = runSoak(ZKP_BINARY, script, plan, dir);
-  std::filesystem::remove_all(dir);
+  const testing::TempDir dir;
+  ASSERT_NE(dir.path(), "");
+  const SoakReport report = runSoak(ZKP_BINARY, script, plan, dir.path());
   ASSERT_EQ(report.problem, "");
   EXPECT_EQ(report.exitStatus, 0);
   EXPECT_EQ(report.frames, script.frames);
