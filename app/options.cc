@@ -23,13 +23,15 @@ enum class Option {
   Version
 };
 
-struct OptionSpec {
+// An option the command line knows: how it is spelt, which it is, and
+// whether a value follows it.
+struct KnownOption {
   std::string_view name;
   Option option;
   bool takesValue;
 };
 
-constexpr std::array<OptionSpec, 11> kOptions{{
+constexpr std::array<KnownOption, 11> kKnownOptions{{
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
     {"--clock", Option::Clock, true},
@@ -49,8 +51,8 @@ std::string errorLine(std::string_view what) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
-const OptionSpec* findOption(std::string_view name) {
-  for (const auto& entry : kOptions) {
+const KnownOption* findOption(std::string_view name) {
+  for (const auto& entry : kKnownOptions) {
     if (entry.name == name) return &entry;
   }
   return nullptr;
@@ -137,7 +139,7 @@ std::optional<std::string> checkCombination(const Options& o) {
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
   Options out;
-  std::array<bool, kOptions.size()> seen{};
+  std::array<bool, kKnownOptions.size()> seen{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!arg.starts_with("-") || arg == "-") {
@@ -145,9 +147,9 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     }
     const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
     const std::string_view name = arg.substr(0, eq);
-    const OptionSpec* entry = findOption(name);
+    const KnownOption* entry = findOption(name);
     if (entry == nullptr) return errorLine("unknown option " + quoted(name));
-    bool& wasSeen = seen[static_cast<std::size_t>(entry - kOptions.data())];
+    bool& wasSeen = seen[static_cast<std::size_t>(entry - kKnownOptions.data())];
     if (wasSeen) return errorLine("option " + quoted(name) + " given more than once");
     wasSeen = true;
     std::string_view value;

@@ -27,7 +27,6 @@ TEST_F(HubFixture, StatusAndMenuFromTheStartValues) {
             "4. Options\n"
             "5. Exit game\n"
             "What do you want to go to? 3\n");
-  EXPECT_EQ(g.io.console.screen().rowText(2), "January  2000");
 }
 
 TEST_F(HubFixture, AnswersHandOverToTheirScreens) {

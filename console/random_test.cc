@@ -12,7 +12,7 @@ namespace {
 
 using testing::FakeClock;
 
-TEST(RandomTest, NoonDrawsFollowTheWorkedBurst) {
+TEST(RandomTest, ThreeDrawsInOneHundredthAtNoonGiveKnownStates) {
   // Three draws in the same hundredth at 12:00:00.00 from the start state.
   FakeClock clock({12, 0, 0, 0});
   Random r(clock);
@@ -103,12 +103,18 @@ TEST(RandomTest, GeneratorHasFullPeriod) {
 }
 
 TEST(RandomTest, ScaledDrawOfTheTopStateStaysBelowTheScale) {
-  // The largest u is 1 - 2^-24; times 5 it still rounds below 5.
-  EXPECT_LT(static_cast<float>((1.0 - 1.0 / 16777216) * 5.0), 5.0f);
-  FakeClock clock;
-  Random r(clock);
-  EXPECT_EQ(r.drawBelow(6), 3);  // reseeded every draw: one clock reading each
-  EXPECT_EQ(clock.readings, 1);
+  // At 00:22:57.08 the reseed keeps a low byte of 0xEC and the step then
+  // reaches the top state, 0xFFFFFF: u is 1 - 2^-24, the largest there is.
+  FakeClock clock({0, 22, 57, 8});
+  const double top = 1.0 - 1.0 / 16777216;
+  for (float x : {1.0f, 5.0f, 7.0f, 1e30f}) {
+    Random r(clock, 0xEC);
+    const float s = r.drawScaled(x);
+    EXPECT_EQ(r.state(), 0xFFFFFFu) << x;
+    EXPECT_LT(s, x);
+    EXPECT_EQ(s, static_cast<float>(top * x));
+  }
+  EXPECT_EQ(clock.readings, 4);  // every draw reseeds from its own reading
 }
 
 }  // namespace

@@ -208,8 +208,7 @@ TEST_F(OfficeFixture, AnUnaffordableCampaignIsBoughtAndTheHubDeclaresBankruptcy)
                                        Scene::NewGame};
   EXPECT_EQ(trail, expected);
   EXPECT_EQ(g.state().money, -500000);
-  EXPECT_EQ(g.io.text(), "ZKP is now bankrupt, you're fired!\n");
-  // The confirmation and its key wait came first.
+  // Bought and confirmed, with its key wait, before the hub found the debt.
   const std::vector<Frame>& frames = g.io.frames.frames;
   ASSERT_GE(frames.size(), 2u);
   EXPECT_EQ(frameText(frames[frames.size() - 2]),

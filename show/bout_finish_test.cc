@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, TitleRules, ::testing::Combine(
 
 // A show of six narrated matches, match 3 a table bout, as its card file
 // records it byte for byte.
-TEST(NarratedShowCard, MatchesTheWorkedExample) {
+TEST(NarratedShowCard, HoldsEveryResultRatingAndTheTableLineByteForByte) {
   struct Match {
     const char* type;
     const char* sideA;
@@ -213,7 +213,6 @@ TEST(NarratedShowCard, MatchesTheWorkedExample) {
       "rating = " + sp(5) + " 6 \r\n";
   // clang-format on
   EXPECT_EQ(rig.store.bytes, expected);
-  EXPECT_EQ(rig.store.bytes.size(), 325u);
   EXPECT_EQ(rig.game.state.champion, "Rex Danforth");
 }
 

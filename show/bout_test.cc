@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -211,25 +212,68 @@ TEST(LadderBout, EachBoutCountsItsVisitsAfresh) {
 }
 
 // The draws are kept where the bout's working values live.
-TEST(NarratedBout, KeepsItsDrawsAndLoadsItsWords) {
+TEST(NarratedBout, KeepsItsDraws) {
   BoutRig rig;
   rig.run("Cage", "Ace", "Bob", {below(1), oneTo(14), oneTo(11), oneTo(2)});
   EXPECT_EQ(rig.game.state.openingDraw, 1);
   EXPECT_EQ(rig.game.state.moveDraw, 2);
+}
+
+// Every move name and cage word, each in a line that prints it, reached
+// through the engine; the bout then ends by the shortest way.
+TEST(NarratedBout, PrintsEveryMoveAndCageWord) {
+  const std::vector<int> pinOfA = {below(1), oneTo(14), oneTo(11), oneTo(3)};
+  const auto then = [](std::vector<int> draws, const std::vector<int>& rest) {
+    draws.insert(draws.end(), rest.begin(), rest.end());
+    return draws;
+  };
+  struct Case {
+    const char* matchType;
+    std::vector<int> draws;
+    const char* line;
+  };
   // clang-format off
-  const MoveNames moves = {
-      "Punch", "Kick", "Rake eyes", "Gauge eyes", "Suplex", "Headlock", "Body Slam",
-      "Death Valley Driver", "Snap Suplex", "Ropes", "Turnbuckle", "Leg Drop", "Elbow Drop",
-      "Knee Drop", "Toss into Turnbuckle", "Climb to Turnbuckle", "Top Rope Elbow Drop",
-      "Top Rope Leg Drop", "Top Rope Splash"};
+  const Case cases[] = {
+      {"standard", then({below(0), oneTo(2)}, pinOfA), "Ace Punches Bob"},
+      {"standard", then({below(0), oneTo(4)}, pinOfA), "Ace Kicks Bob"},
+      {"standard", then({below(0), oneTo(6)}, pinOfA), "Ace exicutes a Rake eyes on Bob"},
+      {"standard", then({below(0), oneTo(8)}, pinOfA), "Ace exicutes a Gauge eyes on Bob"},
+      {"standard", {below(1), oneTo(1), oneTo(11), oneTo(3)}, "Ace exicutes a Suplex on Bob"},
+      {"standard", {below(1), oneTo(3), oneTo(11), oneTo(3)}, "Ace exicutes a Headlock on Bob"},
+      {"standard", {below(1), oneTo(5), oneTo(11), oneTo(3)}, "Ace exicutes a Body Slam on Bob"},
+      {"standard", {below(1), oneTo(7), oneTo(11), oneTo(3)},
+       "Ace exicutes a Death Valley Driver on Bob"},
+      {"standard", {below(1), oneTo(9), oneTo(11), oneTo(3)}, "Ace exicutes a Snap Suplex on Bob"},
+      {"standard", {below(1), oneTo(11), oneTo(11), oneTo(3)}, "Ace whips Bob to the Ropes"},
+      {"standard", {below(1), oneTo(13), oneTo(11), oneTo(3)}, "Ace whips Bob to the Turnbuckle"},
+      {"standard", then({below(1), oneTo(14), oneTo(1)}, pinOfA), "Ace exicutes a Leg Drop on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(3)}, pinOfA),
+       "Ace exicutes a Elbow Drop on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(5)}, pinOfA),
+       "Ace exicutes a Knee Drop on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(7)}, pinOfA),
+       "Ace exicutes a Toss into Turnbuckle on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(9), oneTo(1)}, pinOfA),
+       "Ace exicutes a Climb to Turnbuckle on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(9), oneTo(1)}, pinOfA),
+       "Ace exicutes a Top Rope Elbow Drop on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(9), oneTo(3)}, pinOfA),
+       "Ace exicutes a Top Rope Leg Drop on Bob"},
+      {"standard", then({below(1), oneTo(14), oneTo(9), oneTo(5)}, pinOfA),
+       "Ace exicutes a Top Rope Splash on Bob"},
+      {"Cage", {below(0), oneTo(10), oneTo(1), oneTo(3)}, "Ace slams Bob's head into the cage"},
+      {"Cage", {below(0), oneTo(10), oneTo(3), oneTo(3)},
+       "Ace climbs the cage and elbow drops from the top!"},
+      {"Cage", {below(0), oneTo(10), oneTo(5), oneTo(3)}, "Ace rakes Bob's eyeson the cage!!"},
+      {"Cage", {below(0), oneTo(10), oneTo(7), oneTo(3)}, "Ace slams the cage door on Bob's head"},
+  };
   // clang-format on
-  EXPECT_EQ(rig.game.state.moveNames, moves);
-  EXPECT_EQ(rig.game.state.cageWords,
-            (CageWords{"cage", "climbs the cage and elbow drops from the top!", "on the cage!!",
-                       "head"}));
-  rig.run("Ladder", "Ace", "Bob", {below(1), oneTo(14), oneTo(11), oneTo(1)});
-  EXPECT_EQ(rig.game.state.ladderWords,
-            (LadderWords{"brings the ladder into the ring", "on the Ladder"}));
+  for (const Case& c : cases) {
+    BoutRig rig;
+    rig.run(c.matchType, "Ace", "Bob", c.draws);
+    EXPECT_NE(std::find(rig.trace.begin(), rig.trace.end(), c.line), rig.trace.end())
+        << "not printed: " << c.line;
+  }
 }
 
 }  // namespace

@@ -95,8 +95,9 @@ void run(const Range& range, Tally& tally) {
   for (std::thread& t : threads) t.join();
 }
 
-// The reference itself is first held to the worked examples of the rule.
-bool referenceGivesTheExamples() {
+// The reference itself must first give the known texts of a dozen values,
+// one for each way the rule lays out digits.
+bool referenceGivesKnownTexts() {
   const struct {
     float value;
     const char* text;
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
   }
   std::printf("checking bit patterns %08" PRIX64 " to %08" PRIX64 " on %u threads\n", range.from,
               range.to, range.threads);
-  if (!referenceGivesTheExamples()) return 1;
+  if (!referenceGivesKnownTexts()) return 1;
   std::fflush(stdout);
   Tally tally;
   const auto start = std::chrono::steady_clock::now();
