@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <utility>
 
-#include "app/game_loop.h"
 #include "console/console.h"
 #include "console/random.h"
 #include "platform/cast.h"
@@ -14,6 +13,7 @@
 #include "platform/journal_card_store.h"
 #include "platform/journal_gates.h"
 #include "platform/null_seams.h"
+#include "screens/game_loop.h"
 
 namespace zkp {
 namespace {

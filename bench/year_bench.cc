@@ -10,11 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/game_loop.h"
 #include "bench/bench_seams.h"
 #include "platform/clocks.h"
 #include "platform/frame_writer.h"
 #include "platform/key_script.h"
+#include "screens/game_loop.h"
 #include "tests/soak/soak_bot.h"
 
 namespace zkp::bench {

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "booking/match_slot.h"
-#include "show/bout_sides.h"
+#include "career/bout_sides.h"
+#include "career/match_slot.h"
 
 namespace zkp {
 

@@ -9,11 +9,11 @@
 #include <variant>
 #include <vector>
 
-#include "app/game_loop.h"
 #include "console/utf8.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/clocks.h"
 #include "platform/key_script.h"
+#include "screens/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp::fuzz {

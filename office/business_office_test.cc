@@ -7,6 +7,7 @@
 
 #include "career/career.h"
 #include "office/office.h"
+#include "screens/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp {
@@ -32,12 +33,8 @@ std::vector<Scene> runFrom(Scene first, Game& game) {
   try {
     for (;;) {
       trail.push_back(s);
-      switch (s) {
-        case Scene::BusinessOffice: s = runBusinessOffice(game); break;
-        case Scene::HubWithBonus: s = enterHubWithBonus(game); break;
-        case Scene::Hub: s = enterHub(game); break;
-        default: return trail;
-      }
+      if (s != Scene::BusinessOffice && s != Scene::HubWithBonus && s != Scene::Hub) return trail;
+      s = runScene(s, game);
     }
   } catch (const ProgramEnd&) {
   }

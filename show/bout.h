@@ -2,8 +2,8 @@
 // The commentary engine: a narrated bout, one line per key press, of the
 // kind its MatchType names, ending with its own finish.
 
-#include "booking/match_slot.h"
 #include "career/game.h"
+#include "career/match_slot.h"
 
 namespace zkp {
 

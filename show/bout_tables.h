@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "booking/match_slot.h"
 #include "career/game.h"
+#include "career/match_slot.h"
 
 namespace zkp::bout {
 

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "booking/booking.h"
 #include "career/career.h"
-#include "show/show.h"
+#include "screens/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp {
@@ -26,25 +25,10 @@ class SeasonTest : public ::testing::Test {
     try {
       while (next != Scene::Exit) {
         scenes.push_back(next);
-        next = step(next);
+        next = runScene(next, g.game);
       }
     } catch (const ProgramEnd&) {
     }
-  }
-  Scene step(Scene scene) {
-    Game& game = g.game;
-    switch (scene) {
-      case Scene::NewGame: return newGame(game);
-      case Scene::Hub: return enterHub(game);
-      case Scene::HubWithBonus: return enterHubWithBonus(game);
-      case Scene::BookShow: return bookShow(game);
-      case Scene::RunShow: return runShow(game);
-      case Scene::RateShow: return rateShow(game);
-      case Scene::AdvanceCalendar: return advanceCalendar(game);
-      case Scene::YearEndReview: return yearEndReview(game);
-      default: ADD_FAILURE() << "no show leads to scene " << static_cast<int>(scene);
-    }
-    return Scene::Exit;
   }
   // One show from the hub: the menu answer, the booking (names in week 9),
   // the six matches' key waits and the aftermath's; its draws: quick

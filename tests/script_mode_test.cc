@@ -63,7 +63,7 @@ TEST(CommandLineTest, HelpAndVersionPrintAndExitZero) {
   EXPECT_NE(help.out.find("--clock"), std::string::npos);
   const RunResult version = runZkp({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_NE(version.out.find("1.1"), std::string::npos);
+  EXPECT_EQ(version.out, "zkp " ZKP_VERSION "\n");
 }
 
 TEST(CommandLineTest, NoTerminalAndNoScriptIsRefused) {

@@ -6,12 +6,12 @@
 #include <optional>
 #include <string_view>
 
-#include "app/game_loop.h"
 #include "career/roster.h"
 #include "console/console.h"
 #include "console/random.h"
 #include "platform/clocks.h"
 #include "platform/null_seams.h"
+#include "screens/game_loop.h"
 
 namespace zkp::soak {
 namespace {

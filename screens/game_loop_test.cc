@@ -1,4 +1,4 @@
-#include "app/game_loop.h"
+#include "screens/game_loop.h"
 
 #include <gtest/gtest.h>
 
