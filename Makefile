@@ -1,5 +1,5 @@
 # The front door: `make play` to play, `make test` to build and run every test.
-.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint
+.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -48,7 +48,11 @@ check-numbers: build-bench
 soak: build-bench
 	@./build/bench/soak/soak
 
-# clang-format (check mode), clang-tidy and cppcheck over every source.
+# Every #include of the tree held to the libraries' layering.
+layers: deps
+	@python3 tools/check_layers.py
+
+# The layering, clang-format (check mode), clang-tidy and cppcheck over every source.
 lint:
 	@bash scripts/install-deps.sh fuzz bench lint
 	@cmake --preset lint >/dev/null

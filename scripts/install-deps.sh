@@ -6,7 +6,7 @@
 # bench (Google Benchmark), lint (clang-tidy, clang-format, cppcheck).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config)
+packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3)
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;

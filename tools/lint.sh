@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Static analysis of the project's sources (every .cc and .h outside build/):
-# clang-format in check mode with .clang-format, clang-tidy with .clang-tidy,
-# cppcheck. Any finding fails the run.
+# the layering of the includes (tools/check_layers.py), clang-format in check
+# mode with .clang-format, clang-tidy with .clang-tidy, cppcheck. Any finding
+# fails the run.
 #   tools/lint.sh BUILD_DIR
 # BUILD_DIR holds compile_commands.json for every target (the lint preset).
 set -euo pipefail
@@ -17,6 +18,9 @@ mapfile -t sources < <(find . -path ./build -prune -o -path './.*' -prune -o \
 # through them.
 mapfile -t units < <(grep -o '"file": *"[^"]*"' "$build/compile_commands.json" |
   sed 's/^"file": *"\(.*\)"$/\1/' | grep "^$root/" | grep -v "^$root/build/" | sort -u)
+
+echo "== layers"
+if ! python3 tools/check_layers.py; then failed+=(layers); fi
 
 echo "== clang-format: ${#sources[@]} files"
 if ! clang-format --dry-run --Werror "${sources[@]}"; then failed+=(clang-format); fi
