@@ -1,5 +1,5 @@
 # The front door: `make play` to play, `make test` to build and run every test.
-.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers
+.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers char-width
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -51,6 +51,11 @@ soak: build-bench
 # Every #include of the tree held to the libraries' layering.
 layers: deps
 	@python3 tools/check_layers.py
+
+# The table of one-cell characters, written again from Debian's Unicode data.
+char-width: build-bench
+	@bash scripts/install-deps.sh unicode
+	@./build/bench/tools/char_width_table /usr/share/unicode > console/char_width_table.inc
 
 # The layering, clang-format (check mode), clang-tidy and cppcheck over every source.
 lint:

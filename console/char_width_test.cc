@@ -29,10 +29,11 @@ TEST(IsSingleCellTest, KnowsWhichCharactersTakeOneCell) {
       {U'\u2500', true},
       {U'\uFFFD', true},
       {U'\u0370', true},
-      {U'\u2E7F', true},
       {U'\uFF61', true},
       {U'\U0001F650', true},
-      {U'\U0010FFFF', true},
+      {U'\u00AD', true},  // the soft hyphen
+      {U'\u0E3F', true},
+      {U'\u0905', true},
       // Controls.
       {0x00, false},
       {0x07, false},
@@ -59,6 +60,11 @@ TEST(IsSingleCellTest, KnowsWhichCharactersTakeOneCell) {
       {U'\u2064', false},
       {U'\uFEFF', false},
       {U'\U000E0101', false},
+      {U'\u0E31', false},  // Thai vowel sign, a mark of no cell
+      {U'\u094D', false},  // Devanagari virama
+      {U'\u1160', false},  // Hangul medial and final jamo
+      {U'\u11FF', false},
+      {U'\u00AD' + 1, true},
       // Wide and fullwidth characters and emoji.
       {U'\u1100', false},
       {U'\u3000', false},
@@ -76,6 +82,16 @@ TEST(IsSingleCellTest, KnowsWhichCharactersTakeOneCell) {
       {U'\U0001F680', false},
       {U'\U0001F92F', false},
       {U'\U00020000', false},
+      {U'\u4DC0', false},  // hexagrams: two columns to the C library
+      {U'\u4DFF', false},
+      // Private use, unassigned (Unicode 14) and noncharacters.
+      {U'\uE000', false},
+      {U'\U000F0000', false},
+      {U'\u0378', false},
+      {U'\u2E7F', false},
+      {U'\U0001FAF7', false},  // assigned only by Unicode 15
+      {U'\uFFFE', false},
+      {U'\U0010FFFF', false},
       // Not characters.
       {0xD800, false},
       {0xDFFF, false},

@@ -12,8 +12,6 @@ namespace {
 // erases, which every xterm-like terminal and player takes.
 constexpr std::string_view kTerminalType = "xterm-256color";
 
-char32_t glyph(char32_t c) { return isSingleCell(c) ? c : U'?'; }
-
 std::string moveTo(int row, int col) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
 }
@@ -23,13 +21,13 @@ void rowChanges(const Screen& before, const Screen& after, int row, std::string&
   int first = 0;
   int last = 0;
   for (int col = 1; col <= Screen::kWidth; ++col) {
-    if (glyph(before.at(row, col)) == glyph(after.at(row, col))) continue;
+    if (shownInCell(before.at(row, col)) == shownInCell(after.at(row, col))) continue;
     if (first == 0) first = col;
     last = col;
   }
   if (first == 0) return;
   out += moveTo(row, first);
-  for (int col = first; col <= last; ++col) appendUtf8(out, glyph(after.at(row, col)));
+  for (int col = first; col <= last; ++col) appendUtf8(out, shownInCell(after.at(row, col)));
 }
 
 // Column 81 stands past the right edge: the nearest cell is column 80.

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   scripts/install-deps.sh [fuzz|bench|lint]...
+#   scripts/install-deps.sh [fuzz|bench|lint|unicode]...
 # With no argument: what `make play` and `make test` need. Each argument adds
 # the packages of one more target: fuzz (clang and libFuzzer's runtime),
-# bench (Google Benchmark), lint (clang-tidy, clang-format, cppcheck).
+# bench (Google Benchmark), lint (clang-tidy, clang-format, cppcheck),
+# unicode (the Unicode data files that `make char-width` reads).
 set -euo pipefail
 
 packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3)
@@ -12,7 +13,8 @@ for extra in "$@"; do
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(libbenchmark-dev) ;;
     lint) packages+=(clang-tidy clang-format cppcheck) ;;
-    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench or lint)" >&2; exit 2 ;;
+    unicode) packages+=(unicode-data) ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint or unicode)" >&2; exit 2 ;;
   esac
 done
 missing=()

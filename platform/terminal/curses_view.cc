@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <string>
 
+#include "console/char_width.h"
 #include "console/utf8.h"
 
 namespace zkp {
@@ -29,11 +30,7 @@ void placeCursor(const Screen& screen) {
 
 }  // namespace
 
-wchar_t cellGlyph(char32_t c) {
-  if (c >= 32 && c < 127) return static_cast<wchar_t>(c);
-  if (c < 160 || c > 0x10FFFF || (c >= 0xD800 && c < 0xE000)) return L'?';
-  return wcwidth(static_cast<wchar_t>(c)) == 1 ? static_cast<wchar_t>(c) : L'?';
-}
+wchar_t cellGlyph(char32_t c) { return static_cast<wchar_t>(shownInCell(c)); }
 
 std::string plainRows(const Screen& screen) {
   int last = Screen::kOutputRows;

@@ -44,9 +44,8 @@ class CursesView {
   bool drawnValid_ = false;  // false while the window holds anything else
 };
 
-// The character that stands for a cell on the terminal: control characters,
-// and characters that do not take exactly one column, become '?', so that
-// nothing sent from a cell can act on the terminal or shift the row.
+// The character that stands for a cell on the terminal (shownInCell: the
+// cast shows the same).
 wchar_t cellGlyph(char32_t c);
 
 // The screen as it is left on the terminal's normal screen when the game
