@@ -1,7 +1,7 @@
 #pragma once
 // What the fuzz targets share: a check that stops the run with a message
-// (libFuzzer keeps the input that made it fail), and a display that checks
-// the cursor every time the console shows the screen.
+// (libFuzzer keeps the input that made it fail), and a display and frames
+// that check the cursor every time the console shows the screen.
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +34,18 @@ class CheckingDisplay : public Display {
   void present(const Screen& screen) override { checkCursor(screen); }
   void bell() override { ++bells; }
   int bells = 0;
+};
+
+// Frames that check the cursor at every frame and keep the last reason.
+class CheckingFrames : public FrameSink {
+ public:
+  void frame(const Screen& screen, FrameReason r) override {
+    checkCursor(screen);
+    reason = r;
+    ++count;
+  }
+  FrameReason reason = FrameReason::Key;
+  int count = 0;
 };
 
 }  // namespace zkp::fuzz

@@ -39,25 +39,13 @@ void checkKeyCount(std::string_view script, const std::vector<Key>& keys) {
   check(keys.size() == expected, "a script without names gave another number of keys");
 }
 
-// Keeps only the reason of the last frame.
-class LastFrame : public FrameSink {
- public:
-  void frame(const Screen& screen, FrameReason r) override {
-    checkCursor(screen);
-    reason = r;
-    ++count;
-  }
-  FrameReason reason = FrameReason::Key;
-  int count = 0;
-};
-
 void playGame(std::vector<Key> keys) {
   ScriptKeyboard script(std::move(keys));
   ScriptClock clock(ScriptClockSetting{{12, 0, 0, 0}, 7});
   SteppingKeyboard keyboard(script, clock);
   CheckingDisplay display;
   testing::MemoryCardStore card;
-  LastFrame frames;
+  CheckingFrames frames;
   Console console({keyboard, display, card, &frames});
   Random random(clock);
   Game game{GameState{}, console, random};

@@ -8,7 +8,8 @@ set -euo pipefail
 build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
-targets=(number_answer_fuzz text_answer_fuzz line_editor_fuzz key_script_fuzz printer_fuzz)
+targets=(number_answer_fuzz text_answer_fuzz line_editor_fuzz key_script_fuzz printer_fuzz
+  journal_fuzz options_fuzz cast_fuzz)
 
 mkdir -p "$build/fuzz/artifacts"
 failed=()

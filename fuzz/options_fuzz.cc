@@ -1,0 +1,57 @@
+// The command line: any arguments (the input split at its NUL bytes)
+// either give options that keep every rule of how options go together, or
+// one error line that points to --help.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "app/options.h"
+#include "fuzz/fuzz_check.h"
+
+namespace zkp::fuzz {
+namespace {
+
+void checkOptions(const Options& o) {
+  const int modes = int{o.journalPath.has_value()} + int{o.resumePath.has_value()} +
+                    int{o.replayPath.has_value()};
+  check(modes <= 1, "--journal, --resume and --replay taken together");
+  check(!o.replayPath || (!o.scriptPath && !o.clock), "--replay taken with --script or --clock");
+  check(!o.speed || (o.replayPath && *o.speed > 0), "--speed without --replay, or not above 0");
+  check(!o.repair || o.resumePath, "--repair without --resume");
+  check(o.journalPath != "-" && o.resumePath != "-", "'-' taken as a journal to write");
+  check(!(o.framesPath == "-" && o.castPath == "-"), "frames and cast both on standard output");
+  for (const auto* path :
+       {&o.scriptPath, &o.framesPath, &o.journalPath, &o.resumePath, &o.replayPath, &o.castPath}) {
+    check(!*path || !(*path)->empty(), "an empty file name taken");
+  }
+}
+
+void checkError(const std::string& line) {
+  check(line.starts_with("zkp: "), "an error line that does not start with 'zkp: '");
+  check(line.ends_with("; try 'zkp --help'"), "an error line that does not point to --help");
+}
+
+}  // namespace
+}  // namespace zkp::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> args;
+  for (std::size_t at = 0; at <= bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\0', at), bytes.size());
+    args.push_back(bytes.substr(at, end - at));
+    at = end + 1;
+  }
+  if (bytes.empty()) args.clear();
+  auto parsed = zkp::parseOptions(args);
+  if (const auto* error = std::get_if<std::string>(&parsed)) {
+    zkp::fuzz::checkError(*error);
+  } else {
+    zkp::fuzz::checkOptions(std::get<zkp::Options>(parsed));
+  }
+  return 0;
+}
