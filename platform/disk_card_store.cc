@@ -1,17 +1,21 @@
 #include "platform/disk_card_store.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
 #include <cerrno>
+#include <string>
 
 namespace zkp {
 namespace {
 
 CardFault faultFor(int error) {
   switch (error) {
-    case EISDIR: return CardFault::PathFileAccess;
+    case EISDIR:
+    case ENXIO:  // a FIFO with no reader, a socket, a device that is not there
+      return CardFault::PathFileAccess;
     case EACCES:
     case EPERM:
     case EROFS: return CardFault::PermissionDenied;
@@ -24,6 +28,21 @@ CardFault faultFor(int error) {
   }
 }
 
+// A symbolic link that the kernel's protected_symlinks would not follow:
+// one in a world-writable sticky directory (such as /tmp) that belongs
+// neither to the player nor to the directory's owner. The rule holds here
+// even where that protection is off.
+bool isProtectedLink(const std::string& path) {
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  struct stat parent {};
+  if (::stat(dir.c_str(), &parent) != 0) return false;
+  const bool sticky = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
+  return sticky && link.st_uid != ::geteuid() && link.st_uid != parent.st_uid;
+}
+
 }  // namespace
 
 // Its own close, named as such: a destructor reaches no override.
@@ -31,12 +50,24 @@ DiskCardStore::~DiskCardStore() { DiskCardStore::close(); }
 
 CardFault DiskCardStore::open() {
   assert(fd_ < 0);
+  if (isProtectedLink(path_)) return CardFault::PermissionDenied;
   // No O_TRUNC: the file is emptied only by truncate(), just before the
   // first block reaches it; O_APPEND makes every write land after what is
   // there, whatever the descriptor's offset. No O_NOFOLLOW: a Show.html
   // that links elsewhere (even to a device) is written through the link.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  return fd_ < 0 ? faultFor(errno) : CardFault::None;
+  // O_NONBLOCK: a FIFO with no reader, or a device that does not answer,
+  // gives a fault at once rather than hanging the game in open(); writes
+  // then wait as usual.
+  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd_ < 0) return faultFor(errno);
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    const int error = errno;
+    ::close(fd_);
+    fd_ = -1;
+    return faultFor(error);
+  }
+  return CardFault::None;
 }
 
 CardFault DiskCardStore::truncate() {

@@ -20,8 +20,12 @@ class DiskCardStore : public CardStore {
   DiskCardStore& operator=(const DiskCardStore&) = delete;
 
   // Opens the file for writing, creating it (mode 0666 less the umask) when
-  // missing; an existing file keeps its bytes. Symbolic links are followed.
-  // Precondition: not open.
+  // missing; an existing file keeps its bytes. Symbolic links are followed
+  // as a shell's `>` follows them, except one in a world-writable sticky
+  // directory that belongs neither to the player nor to the directory's
+  // owner (PermissionDenied, as the kernel's protected_symlinks has it). A
+  // FIFO with no reader or a device that is not there is PathFileAccess at
+  // once, never a wait. Precondition: not open.
   CardFault open() override;
   // Empties the open file. A file that cannot be emptied because it is no
   // regular file (a device such as /dev/full) is left as it is.

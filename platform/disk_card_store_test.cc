@@ -1,5 +1,6 @@
 #include "platform/disk_card_store.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -157,6 +158,85 @@ TEST_F(DiskCardStoreTest, ReportsPermissionDenied) {
     EXPECT_EQ(fault, CardFault::PermissionDenied) << path;
   }
   EXPECT_EQ(fileText(dir_ / "Show.html"), "read only");
+}
+
+// A FIFO with no reader would hang open() for good: the store gives a fault
+// at once (the child that opens it is stopped after 5 s if it hangs). With
+// a reader, the card goes through the FIFO.
+TEST_F(DiskCardStoreTest, AFifoWithNoReaderIsAFaultAtOnce) {
+  const fs::path fifo = dir_ / "Show.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(5);
+    DiskCardStore store(fifo.string());
+    ::_exit(static_cast<int>(store.open()));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "open() hung on a FIFO with no reader";
+  EXPECT_EQ(static_cast<CardFault>(WEXITSTATUS(status)), CardFault::PathFileAccess);
+
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  DiskCardStore store(fifo.string());
+  ASSERT_EQ(store.open(), CardFault::None);
+  EXPECT_EQ(store.truncate(), CardFault::None);
+  EXPECT_EQ(store.write(bytesOf("card")), CardFault::None);
+  EXPECT_EQ(store.close(), CardFault::None);
+  char got[8] = {};
+  EXPECT_EQ(::read(reader, got, sizeof got), 4);
+  EXPECT_EQ(std::string(got, 4), "card");
+  ::close(reader);
+}
+
+// In a world-writable sticky directory, a link that belongs neither to the
+// player nor to the directory's owner is not followed, as the kernel's
+// protected_symlinks has it (whether or not that is on); others are.
+TEST_F(DiskCardStoreTest, RefusesAnotherUsersLinkInAStickyDirectory) {
+  constexpr uid_t kOther = 65534;
+  const uid_t me = ::geteuid();
+  if (me == kOther) GTEST_SKIP() << "running as the other user";
+  writeFile(dir_ / "target", "kept");
+  struct Case {
+    std::string name;
+    fs::perms dirMode;
+    uid_t dirOwner;
+    uid_t linkOwner;
+    CardFault fault;
+  };
+  const std::vector<Case> cases = {
+      {"another user's link in a sticky directory", fs::perms(01777), me, kOther,
+       CardFault::PermissionDenied},
+      {"the player's own link", fs::perms(01777), me, me, CardFault::None},
+      {"the directory owner's link", fs::perms(01777), kOther, kOther, CardFault::None},
+      {"a directory that is not sticky", fs::perms(0777), me, kOther, CardFault::None},
+      {"a sticky directory that others cannot write", fs::perms(01755), me, kOther,
+       CardFault::None},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path sub = dir_ / "sub";
+    fs::remove_all(sub);
+    fs::create_directory(sub);
+    fs::create_symlink(dir_ / "target", sub / "Show.html");
+    if (::lchown((sub / "Show.html").c_str(), c.linkOwner, static_cast<gid_t>(-1)) != 0 ||
+        ::chown(sub.c_str(), c.dirOwner, static_cast<gid_t>(-1)) != 0) {
+      GTEST_SKIP() << "cannot give files to user " << kOther << " (not root)";
+    }
+    fs::permissions(sub, c.dirMode);
+    DiskCardStore store((sub / "Show.html").string());
+    ASSERT_EQ(store.open(), c.fault);
+    if (c.fault == CardFault::None) {
+      EXPECT_EQ(store.truncate(), CardFault::None);
+      EXPECT_EQ(store.write(bytesOf("card")), CardFault::None);
+      EXPECT_EQ(store.close(), CardFault::None);
+      EXPECT_EQ(fileText(dir_ / "target"), "card");
+      writeFile(dir_ / "target", "kept");
+    } else {
+      EXPECT_EQ(fileText(dir_ / "target"), "kept");
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +139,39 @@ TEST(CardFaultTest, FullDeviceEndsTheRunAtCloseCard) {
   EXPECT_EQ(rows[4], "Hit any key to return to system");
   // The aftermath stops at the fault: no rival line follows.
   for (const std::string& row : rows) EXPECT_EQ(row.find("QVR"), std::string::npos) << row;
+}
+
+// A full disk without a device: the file size limit (ulimit -f) stops the
+// card's write as a full disk would, whether or not /dev/full is there.
+TEST(CardFaultTest, TheFileSizeLimitEndsTheRunAsAFullDisk) {
+  Stage stage(kToTheShow + kSixMatches + "x");
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = 50;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const RunResult r = runAs(geteuid(), stage.script, stage.dir);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> rows = rowsOf(closingFrame(r));
+  ASSERT_EQ(rows.size(), 25u) << r.out;
+  EXPECT_EQ(rows[3], "Disk full in closeCard");
+  EXPECT_EQ(rows[4], "Hit any key to return to system");
+}
+
+// A FIFO named Show.html with no reader would hold the game in open() for
+// good: the first show meets a card fault at once instead.
+TEST(CardFaultTest, AFifoWithNoReaderIsAFaultAtOpenCard) {
+  Stage stage(kToTheShow + "x");
+  ASSERT_EQ(mkfifo((stage.dir + "/Show.html").c_str(), 0644), 0);
+  alarm(20);  // a hang fails the test rather than the whole run
+  const RunResult r = runAs(geteuid(), stage.script, stage.dir);
+  alarm(0);
+  EXPECT_EQ(r.status, 0) << r.out;
+  const std::vector<std::string> rows = rowsOf(closingFrame(r));
+  ASSERT_EQ(rows.size(), 25u) << r.out;
+  EXPECT_EQ(rows[2], "Path/File access error in openCard");
+  EXPECT_EQ(rows[3], "Hit any key to return to system");
 }
 
 }  // namespace
