@@ -16,8 +16,9 @@ namespace zkp::fuzz {
 namespace {
 
 void checkOptions(const Options& o) {
-  const int modes = int{o.journalPath.has_value()} + int{o.resumePath.has_value()} +
-                    int{o.replayPath.has_value()};
+  int modes = 0;
+  for (const auto* mode : {&o.journalPath, &o.resumePath, &o.replayPath})
+    modes += mode->has_value();
   check(modes <= 1, "--journal, --resume and --replay taken together");
   check(!o.replayPath || (!o.scriptPath && !o.clock), "--replay taken with --script or --clock");
   check(!o.speed || (o.replayPath && *o.speed > 0), "--speed without --replay, or not above 0");

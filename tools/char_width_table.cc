@@ -51,7 +51,7 @@ bool eachRange(const std::string& path, F&& take) {
   std::ifstream in(path);
   if (!in) return false;
   for (std::string line; std::getline(in, line);) {
-    line = line.substr(0, line.find('#'));
+    if (const std::size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     const std::size_t semi = line.find(';');
     if (semi == std::string::npos) continue;
     char32_t first = 0;
