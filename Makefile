@@ -55,7 +55,7 @@ layers: deps
 # The table of one-cell characters, written again from Debian's Unicode data.
 char-width: build-bench
 	@bash scripts/install-deps.sh unicode
-	@./build/bench/tools/char_width_table /usr/share/unicode > console/char_width_table.inc
+	@./build/bench/tools/char_width_table /usr/share/unicode > console/char_width_table.h
 
 # The layering, clang-format (check mode), clang-tidy and cppcheck over every source.
 lint:

@@ -4,19 +4,15 @@
 #include <cstddef>
 #include <iterator>
 
+#include "console/char_width_table.h"
+
 namespace zkp {
 namespace {
 
-struct Range {
-  char32_t first;
-  char32_t last;
-};
-
 // The characters that take exactly one cell: tools/char_width_table.cc
 // writes the table from the Unicode data and the C library's widths.
-constexpr Range kSingle[] = {
-#include "console/char_width_table.inc"
-};
+using char_width::kSingle;
+using char_width::Range;
 
 constexpr bool sortedAndApart() {
   for (std::size_t i = 0; i < std::size(kSingle); ++i) {
