@@ -12,6 +12,8 @@ namespace zkp {
 namespace {
 
 constexpr int kZone = 14;
+constexpr std::string_view kZoneOfBlanks = "              ";
+static_assert(kZoneOfBlanks.size() == kZone);
 
 }  // namespace
 
@@ -35,7 +37,7 @@ void Console::printText(std::string_view text, PrintSeparator sep, PrintTarget t
   if (target == PrintTarget::CardFile) {
     printToCard(text, sep);
   } else {
-    printToScreen(decodeUtf8(text), sep);
+    printToScreen(text, sep);
   }
 }
 
@@ -47,12 +49,12 @@ void Console::printNumber(std::int32_t value, PrintSeparator sep, PrintTarget ta
   printText(formatWhole(value) + " ", sep, target);
 }
 
-void Console::printToScreen(std::u32string_view item, PrintSeparator sep) {
-  const int c = screen_.col() - 1;
+void Console::printToScreen(std::string_view item, PrintSeparator sep) {
+  const auto c = static_cast<std::size_t>(screen_.col() - 1);
   // An item that does not fit the rest of the line starts a new one, unless
   // the line is still empty (then it wraps at column 80 instead).
-  if (static_cast<int>(item.size()) > Screen::kWidth - c && c != 0) screen_.newLine();
-  for (char32_t ch : item) screen_.put(ch);
+  if (c != 0 && codePointCount(item) > Screen::kWidth - c) screen_.newLine();
+  screen_.putText(item);
   switch (sep) {
     case PrintSeparator::Semicolon: break;
     case PrintSeparator::EndOfLine: screen_.newLine(); break;
@@ -81,7 +83,7 @@ void Console::printToCard(std::string_view item, PrintSeparator sep) {
       // The card file has no line width: a comma always pads to the next
       // zone, counted from the 8-bit file column.
       const int pad = kZone - card_.column() % kZone;
-      check(card_.write(std::string(static_cast<std::size_t>(pad), ' ')));
+      check(card_.write(kZoneOfBlanks.substr(0, static_cast<std::size_t>(pad))));
       break;
     }
   }
@@ -100,7 +102,7 @@ void Console::writeQuotedFields(std::span<const std::string_view> fields) {
 }
 
 void Console::writePrompt(std::string_view prompt, bool questionMark) {
-  for (char32_t ch : decodeUtf8(prompt)) screen_.put(ch);
+  screen_.putText(prompt);
   if (questionMark) {
     screen_.put(U'?');
     screen_.put(U' ');
@@ -113,7 +115,7 @@ std::string Console::askText(std::string_view prompt, bool questionMark) {
     takeFrame(FrameReason::Answer);
     if (auto answer = parseTextAnswer(readAnswer())) return *answer;
     screen_.newLine();
-    printToScreen(U"Redo from start", PrintSeparator::EndOfLine);
+    printToScreen("Redo from start", PrintSeparator::EndOfLine);
   }
 }
 
@@ -125,11 +127,11 @@ float Console::askNumber(std::string_view prompt, bool questionMark) {
     if (answer.status == NumberAnswer::Status::Ok) return answer.value;
     screen_.newLine();
     if (answer.status == NumberAnswer::Status::Overflow) {
-      printToScreen(U"Overflow", PrintSeparator::EndOfLine);
+      printToScreen("Overflow", PrintSeparator::EndOfLine);
     } else if (answer.status == NumberAnswer::Status::TypeMismatch) {
-      printToScreen(U"Type mismatch", PrintSeparator::EndOfLine);
+      printToScreen("Type mismatch", PrintSeparator::EndOfLine);
     }
-    printToScreen(U"Redo from start", PrintSeparator::EndOfLine);
+    printToScreen("Redo from start", PrintSeparator::EndOfLine);
   }
 }
 
@@ -245,7 +247,7 @@ void Console::endProgram() {
 
 void Console::breakProgram() {
   ending_ = true;
-  for (char32_t ch : std::u32string_view(U"*Break*")) screen_.put(ch);
+  screen_.putText("*Break*");
   check(card_.close());
   closingKeyWait();
 }
@@ -257,13 +259,13 @@ void Console::fault(CardFault f) {
   std::string line(cardFaultMessage(f));
   line += " in ";
   line += cardPlace_;
-  printToScreen(decodeUtf8(line), PrintSeparator::Semicolon);
+  printToScreen(line, PrintSeparator::Semicolon);
   closingKeyWait();
 }
 
 void Console::closingKeyWait() {
   screen_.newLine();
-  printToScreen(U"Hit any key to return to system", PrintSeparator::Semicolon);
+  printToScreen("Hit any key to return to system", PrintSeparator::Semicolon);
   seams_.keyboard.discardTypeAhead();
   takeFrame(FrameReason::Key);
   present();

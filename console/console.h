@@ -74,7 +74,7 @@ class Console {
   const Screen& screen() const { return screen_; }
 
  private:
-  void printToScreen(std::u32string_view item, PrintSeparator sep);
+  void printToScreen(std::string_view item, PrintSeparator sep);
   void printToCard(std::string_view item, PrintSeparator sep);
   void commaOnScreen();
   void writePrompt(std::string_view prompt, bool questionMark);

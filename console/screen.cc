@@ -1,5 +1,6 @@
 #include "console/screen.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "console/utf8.h"
@@ -7,15 +8,30 @@
 namespace zkp {
 
 void Screen::clear() {
-  for (auto& r : cells_) r.fill(U' ');
+  for (Row& r : rows_) r.fill(U' ');
+  top_ = 0;
   row_ = 1;
   col_ = 1;
 }
 
-void Screen::put(char32_t c) {
-  if (col_ > kWidth) newLine();
-  cells_[row_ - 1][col_ - 1] = c;
-  ++col_;
+void Screen::putText(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (col_ > kWidth) newLine();
+    // Plain ASCII goes straight from the bytes into the rest of the row.
+    char32_t* const out = line(row_).data() + (col_ - 1);
+    const unsigned char* const in = reinterpret_cast<const unsigned char*>(text.data()) + i;
+    const std::size_t room =
+        std::min(static_cast<std::size_t>(kWidth + 1 - col_), text.size() - i);
+    std::size_t k = 0;
+    while (k < room && in[k] < 0x80) {
+      out[k] = in[k];
+      ++k;
+    }
+    col_ += static_cast<int>(k);
+    i += k;
+    if (k < room) put(nextCodePoint(text, i));
+  }
 }
 
 void Screen::newLine() {
@@ -28,8 +44,9 @@ void Screen::newLine() {
 }
 
 void Screen::scrollUp() {
-  for (int r = 0; r + 1 < kOutputRows; ++r) cells_[r] = cells_[r + 1];
-  cells_[kOutputRows - 1].fill(U' ');
+  // Row 1 leaves at the top and comes round as the blank row 24.
+  rows_[static_cast<std::size_t>(top_)].fill(U' ');
+  top_ = top_ + 1 < kOutputRows ? top_ + 1 : 0;
 }
 
 void Screen::moveCursor(int row, int col) {
@@ -39,12 +56,20 @@ void Screen::moveCursor(int row, int col) {
 }
 
 std::string Screen::rowText(int row) const {
-  const auto& cells = cells_[row - 1];
+  const Row& cells = line(row);
   int end = kWidth;
   while (end > 0 && cells[end - 1] == U' ') --end;
   std::string out;
   for (int c = 0; c < end; ++c) appendUtf8(out, cells[c]);
   return out;
+}
+
+bool operator==(const Screen& a, const Screen& b) {
+  if (a.row_ != b.row_ || a.col_ != b.col_) return false;
+  for (int r = 1; r <= Screen::kRows; ++r) {
+    if (a.line(r) != b.line(r)) return false;
+  }
+  return true;
 }
 
 }  // namespace zkp

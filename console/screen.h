@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace zkp {
 
@@ -23,7 +24,14 @@ class Screen {
 
   // Writes one character at the cursor. At column 81 the cursor first moves
   // to column 1 of the next row (scrolling on row 24).
-  void put(char32_t c);
+  void put(char32_t c) {
+    if (col_ > kWidth) newLine();
+    line(row_)[col_ - 1] = c;
+    ++col_;
+  }
+
+  // Writes UTF-8 text at the cursor: one put for each of its code points.
+  void putText(std::string_view text);
 
   // Ends the line: column 1 of the next row; on row 24 the output area
   // scrolls up one row instead.
@@ -36,8 +44,8 @@ class Screen {
   int col() const { return col_; }
 
   // The character in a cell, row 1 to 25, column 1 to 80.
-  char32_t at(int row, int col) const { return cells_[row - 1][col - 1]; }
-  void set(int row, int col, char32_t c) { cells_[row - 1][col - 1] = c; }
+  char32_t at(int row, int col) const { return line(row)[col - 1]; }
+  void set(int row, int col, char32_t c) { line(row)[col - 1] = c; }
 
   // A row as UTF-8 with the blanks at its right end removed.
   std::string rowText(int row) const;
@@ -45,10 +53,24 @@ class Screen {
   // Scrolls the output area up one row; row 24 becomes blank.
   void scrollUp();
 
-  friend bool operator==(const Screen&, const Screen&) = default;
+  friend bool operator==(const Screen& a, const Screen& b);
 
  private:
-  std::array<std::array<char32_t, kWidth>, kRows> cells_{};
+  using Row = std::array<char32_t, kWidth>;
+
+  // The output rows are a ring, so that scrolling blanks one row instead of
+  // moving 23: row 1 is rows_[top_], the rows below follow it round.
+  // Row 25 stays in the last place.
+  const Row& line(int row) const { return rows_[place(row)]; }
+  Row& line(int row) { return rows_[place(row)]; }
+  std::size_t place(int row) const {
+    if (row == kRows) return kRows - 1;
+    const int p = top_ + row - 1;
+    return static_cast<std::size_t>(p < kOutputRows ? p : p - kOutputRows);
+  }
+
+  std::array<Row, kRows> rows_{};
+  int top_ = 0;
   int row_ = 1;
   int col_ = 1;
 };

@@ -45,19 +45,23 @@ std::size_t utf8SequenceLength(unsigned char lead) {
   return 0;
 }
 
+char32_t nextMultiByteCodePoint(std::string_view bytes, std::size_t& i) {
+  char32_t c;
+  if (decodeOne(bytes, i, c)) return c;
+  ++i;
+  return kReplacement;
+}
+
+std::size_t multiByteCodePointCount(std::string_view bytes) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++n) nextCodePoint(bytes, i);
+  return n;
+}
+
 std::u32string decodeUtf8(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    char32_t c;
-    if (decodeOne(bytes, i, c)) {
-      out.push_back(c);
-    } else {
-      out.push_back(kReplacement);
-      ++i;
-    }
-  }
+  for (std::size_t i = 0; i < bytes.size();) out.push_back(nextCodePoint(bytes, i));
   return out;
 }
 

@@ -21,7 +21,8 @@ class Reader {
   bool next(char32_t& c) {
     const std::string_view seq = bytes_.substr(pos_, sequenceLength());
     if (seq.empty() || !isValidUtf8(seq)) return false;
-    c = decodeUtf8(seq).front();
+    std::size_t at = 0;
+    c = nextCodePoint(seq, at);
     pos_ += seq.size();
     if (c == U'\r' && !atEnd() && bytes_[pos_] == '\n') ++pos_;
     if (c == U'\r' || c == U'\n') {

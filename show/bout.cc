@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "show/bout_tables.h"
 #include "show/card_file.h"
@@ -47,11 +46,12 @@ std::string_view textOf(const GameState& state, const Word& word, Side actor) {
   return {};
 }
 
+// As printItems, with each word's text looked up as it is printed.
 void printLine(Game& game, const Line& line, Side actor) {
-  if (line.empty()) return;
-  std::vector<std::string_view> items;
-  for (const Word& word : line) items.push_back(textOf(game.state, word, actor));
-  printItems(game.console, items);
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    game.console.printText(textOf(game.state, line[i], actor),
+                           i + 1 < line.size() ? kSemicolon : kEndOfLine);
+  }
 }
 
 // Every kind starts alike; the key pressed after "Press a key to start" is
