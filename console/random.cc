@@ -1,6 +1,5 @@
 #include "console/random.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -18,26 +17,14 @@ Bits bitsOf(Value v) {
   return bits;
 }
 
-// |f * 100 - hundredths|, exact: f has 24 significant bits and 100 seven, so
-// the product fits a double.
-double errorOf(float f, std::int64_t hundredths) {
-  return std::fabs(static_cast<double>(f) * 100.0 - static_cast<double>(hundredths));
-}
-
 }  // namespace
 
 float secondsOfDay(TimeOfDay t) {
   const std::int64_t n = hundredthsOfDay(t);
-  // Going through double first could round twice; settle on the nearest of
-  // the float and its neighbours by exact error, ties to the even one.
-  float best = static_cast<float>(static_cast<double>(n) / 100.0);
-  for (float candidate : {std::nextafter(best, -INFINITY), std::nextafter(best, INFINITY)}) {
-    const double e = errorOf(candidate, n);
-    const double eb = errorOf(best, n);
-    const bool even = (bitsOf<std::uint32_t>(candidate) & 1) == 0;
-    if (e < eb || (e == eb && even)) best = candidate;
-  }
-  return best;
+  // A day has fewer than 2^24 hundredths, so n and 100 are exact floats, and
+  // one single-precision division rounds n / 100 once: to the nearest
+  // float, ties to the even one.
+  return static_cast<float>(n) / 100.0f;
 }
 
 void Random::reseed(TimeOfDay t) {

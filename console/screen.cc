@@ -2,13 +2,28 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 #include "console/utf8.h"
 
 namespace zkp {
 
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;  // of each byte in a word
+
+// Blank rows to copy from: one copy is cheaper than filling cell by cell.
+constexpr auto kBlankRows = [] {
+  std::array<std::array<char32_t, Screen::kWidth>, Screen::kRows> rows{};
+  for (auto& r : rows) r.fill(U' ');
+  return rows;
+}();
+
+}  // namespace
+
 void Screen::clear() {
-  for (Row& r : rows_) r.fill(U' ');
+  rows_ = kBlankRows;
   top_ = 0;
   row_ = 1;
   col_ = 1;
@@ -24,6 +39,15 @@ void Screen::putText(std::string_view text) {
     const std::size_t room =
         std::min(static_cast<std::size_t>(kWidth + 1 - col_), text.size() - i);
     std::size_t k = 0;
+    // Sixteen bytes at a time while none has its high bit set; the bytes
+    // are copied out first so that the widening needs no care for overlap.
+    for (unsigned char bytes[16]; k + 16 <= room; k += 16) {
+      std::memcpy(bytes, in + k, 16);
+      std::uint64_t words[2];
+      std::memcpy(words, bytes, 16);
+      if (((words[0] | words[1]) & kHighBits) != 0) break;
+      for (std::size_t j = 0; j < 16; ++j) out[k + j] = bytes[j];
+    }
     while (k < room && in[k] < 0x80) {
       out[k] = in[k];
       ++k;
@@ -45,7 +69,7 @@ void Screen::newLine() {
 
 void Screen::scrollUp() {
   // Row 1 leaves at the top and comes round as the blank row 24.
-  rows_[static_cast<std::size_t>(top_)].fill(U' ');
+  rows_[static_cast<std::size_t>(top_)] = kBlankRows[0];
   top_ = top_ + 1 < kOutputRows ? top_ + 1 : 0;
 }
 

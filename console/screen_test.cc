@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "console/utf8.h"
+
 namespace zkp {
 namespace {
 
@@ -57,6 +61,72 @@ TEST(ScreenTest, RowTextIsUtf8WithoutTrailingBlanks) {
   s.put(U'\u00e9');
   s.put(U' ');
   EXPECT_EQ(s.rowText(1), "J\xC3\xA9");
+}
+
+TEST(ScreenTest, PutTextIsOnePutForEachCodePoint) {
+  // Long runs of ASCII (taken sixteen bytes at a time), UTF-8, bytes that
+  // are not UTF-8, from the start of a row, from its middle and from column
+  // 81, wrapping and scrolling.
+  struct Case {
+    const char* name;
+    int row;
+    int col;
+    std::string text;
+  };
+  const std::string longAscii = "The quick brown fox jumps over the lazy dog, 0123456789 times; ";
+  const Case cases[] = {
+      {"empty", 5, 10, ""},
+      {"short", 1, 1, "Punch"},
+      {"a row and more", 3, 1, longAscii + longAscii},
+      {"from the middle", 7, 40, longAscii},
+      {"from column 81", 9, 81, longAscii},
+      {"on row 24, scrolling", 24, 70, longAscii + longAscii + longAscii},
+      {"utf-8 inside long ascii", 2, 75, longAscii + "\xC3\xA9t\xC3\xA9 " + longAscii},
+      {"bytes that are not utf-8", 4, 1, "ab\xFF\xC3(" + longAscii + "\xE2\x82"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen a;
+    Screen b;
+    for (int r = 1; r <= 24; ++r) {
+      a.moveCursor(r, 1);
+      b.moveCursor(r, 1);
+      a.putText("older text that the print writes over");
+      b.putText("older text that the print writes over");
+    }
+    a.moveCursor(c.row, c.col);
+    b.moveCursor(c.row, c.col);
+    a.putText(c.text);
+    for (char32_t ch : decodeUtf8(c.text)) b.put(ch);
+    EXPECT_TRUE(a == b);
+    for (int r = 1; r <= Screen::kRows; ++r) EXPECT_EQ(a.rowText(r), b.rowText(r)) << "row " << r;
+    EXPECT_EQ(a.row(), b.row());
+    EXPECT_EQ(a.col(), b.col());
+  }
+}
+
+TEST(ScreenTest, ScreensCompareByWhatTheyShow) {
+  // One screen scrolled 30 times, the other written row by row with the
+  // same text: the same rows and cursor are the same screen.
+  Screen scrolled;
+  for (int i = 1; i <= 53; ++i) {
+    scrolled.putText("line " + std::to_string(i));
+    scrolled.newLine();
+  }
+  Screen written;
+  for (int r = 1; r <= 23; ++r) {
+    written.moveCursor(r, 1);
+    written.putText("line " + std::to_string(30 + r));
+  }
+  written.moveCursor(24, 1);
+  EXPECT_TRUE(scrolled == written);
+  EXPECT_EQ(scrolled.rowText(1), "line 31");
+  EXPECT_EQ(scrolled.rowText(23), "line 53");
+  written.set(12, 3, U'X');
+  EXPECT_FALSE(scrolled == written);
+  written.set(12, 3, scrolled.at(12, 3));
+  written.moveCursor(24, 2);
+  EXPECT_FALSE(scrolled == written);
 }
 
 }  // namespace

@@ -27,7 +27,24 @@ TEST(Utf8Test, InvalidBytesBecomeReplacementCharacters) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(decodeUtf8(c.bytes), c.decoded);
+    EXPECT_EQ(codePointCount(c.bytes), c.decoded.size());
     EXPECT_FALSE(isValidUtf8(c.bytes));
+  }
+}
+
+TEST(Utf8Test, CountFindsAMultiByteCharacterWhereverItStands) {
+  // The count looks at plain ASCII eight bytes at a time: an é in any place
+  // of a word, across two words or in the bytes after the last whole word
+  // must still count as one.
+  for (std::size_t length = 2; length <= 20; ++length) {
+    for (std::size_t at = 0; at + 1 < length; ++at) {
+      std::string bytes(length, 'a');
+      bytes.replace(at, 2, "\xC3\xA9");
+      SCOPED_TRACE(testing::Message() << "length " << length << ", at " << at);
+      EXPECT_EQ(codePointCount(bytes), length - 1);
+      EXPECT_EQ(decodeUtf8(bytes).size(), length - 1);
+    }
+    EXPECT_EQ(codePointCount(std::string(length, 'a')), length);
   }
 }
 

@@ -55,7 +55,9 @@ std::optional<Key> JournalSession::nextKey() {
   }
   if (setup_.liveKeys == nullptr) return std::nullopt;
   const std::optional<Key> key = setup_.liveKeys->next();
-  if (key && !record({JournalEvent::Kind::Key, setup_.liveClock->now(), *key})) {
+  // With nothing to record the clock is not read: a key takes no reading.
+  if (key && setup_.recorder != nullptr &&
+      !record({JournalEvent::Kind::Key, setup_.liveClock->now(), *key})) {
     return std::nullopt;
   }
   return key;

@@ -63,6 +63,8 @@ KeyScriptError invalidUtf8(const Reader& r) { return {r.line(), r.column(), "not
 
 std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view bytes) {
   std::vector<Key> keys;
+  // A key takes at least one byte: one allocation, never grown by doubling.
+  keys.reserve(bytes.size());
   Reader r(bytes);
   while (!r.atEnd()) {
     const int line = r.line();
