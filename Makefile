@@ -35,10 +35,10 @@ build-bench:
 	@cmake --preset bench >/dev/null
 	@cmake --build --preset bench -j $(JOBS)
 
-# Benchmarks of the console's steps and a scripted year, then start-up time.
+# Benchmarks of the console's steps and a scripted year, then the binary as a whole process.
 bench: build-bench
 	@./build/bench/bench/zkp_bench
-	@bash bench/startup.sh build/bench/app/zkp
+	@bash bench/process.sh build/bench/app/zkp build/bench/bench/process_bench
 
 # The text of all 2^32 single-precision values against their exact expansion.
 check-numbers: build-bench
