@@ -62,7 +62,8 @@ Run runOnce(const std::vector<std::string>& args, const std::string& errPath) {
   rusage usage{};
   if (wait4(child, &status, 0, &usage) != child) std::perror("wait4"), std::exit(1);
   std::ifstream err(errPath, std::ios::binary);
-  const std::string errText((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  const std::string errText((std::istreambuf_iterator<char>(err)),
+                            std::istreambuf_iterator<char>());
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !errText.empty()) {
     std::fprintf(stderr, "process_bench: %s failed (status %d): %s\n", args[0].c_str(), status,
                  errText.c_str());
@@ -103,11 +104,11 @@ int year(const std::string& zkp, const std::string& keysPath, int runs) {
   }
   const long long best = *std::min_element(cpu.begin(), cpu.end());
   const long long mid = median(cpu);
-  std::printf("year: %lld keys, %d runs: CPU (user+sys) %.0f ns a key (median; best %.0f), "
-              "%.2f ms a run; peak RSS %ld kB\n",
-              keys, runs, static_cast<double>(mid) / static_cast<double>(keys),
-              static_cast<double>(best) / static_cast<double>(keys), static_cast<double>(mid) / 1e6,
-              peak);
+  std::printf(
+      "year: %lld keys, %d runs: CPU (user+sys) %.0f ns a key (median; best %.0f), "
+      "%.2f ms a run; peak RSS %ld kB\n",
+      keys, runs, static_cast<double>(mid) / static_cast<double>(keys),
+      static_cast<double>(best) / static_cast<double>(keys), static_cast<double>(mid) / 1e6, peak);
   return 0;
 }
 
@@ -137,10 +138,11 @@ int startup(const std::string& zkp, const std::string& trivial, int runs) {
     if (p.cpuNs > 0) ratio.push_back(static_cast<double>(g.cpuNs) / static_cast<double>(p.cpuNs));
   }
   if (ratio.empty()) return std::fprintf(stderr, "process_bench: no CPU time measured\n"), 1;
-  std::printf("start-up to the first frame, %d paired runs: CPU (user+sys) %.0f us against %.0f us "
-              "for a trivial C program (medians); median ratio %.2f\n",
-              runs, static_cast<double>(median(gameNs)) / 1e3,
-              static_cast<double>(median(plainNs)) / 1e3, median(ratio));
+  std::printf(
+      "start-up to the first frame, %d paired runs: CPU (user+sys) %.0f us against %.0f us "
+      "for a trivial C program (medians); median ratio %.2f\n",
+      runs, static_cast<double>(median(gameNs)) / 1e3, static_cast<double>(median(plainNs)) / 1e3,
+      median(ratio));
   return 0;
 }
 

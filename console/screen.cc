@@ -36,8 +36,7 @@ void Screen::putText(std::string_view text) {
     // Plain ASCII goes straight from the bytes into the rest of the row.
     char32_t* const out = line(row_).data() + (col_ - 1);
     const unsigned char* const in = reinterpret_cast<const unsigned char*>(text.data()) + i;
-    const std::size_t room =
-        std::min(static_cast<std::size_t>(kWidth + 1 - col_), text.size() - i);
+    const std::size_t room = std::min(static_cast<std::size_t>(kWidth + 1 - col_), text.size() - i);
     std::size_t k = 0;
     // Sixteen bytes at a time while none has its high bit set; the bytes
     // are copied out first so that the widening needs no care for overlap.
