@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "career/career_listener.h"
 #include "career/game_state.h"
 #include "console/console.h"
 #include "console/random.h"
@@ -32,6 +33,8 @@ struct Game {
   GameState state;
   Console& console;
   Random& random;
+  // Told the career's facts as they arise; null: nobody listens.
+  CareerListener* listener = nullptr;
 };
 
 // Shorthands for the console's separators, as the screens print a lot.

@@ -215,6 +215,7 @@ Key Console::nextKey() {
   if (!key) {
     // The input has ended: the program ends as endProgram ends it.
     if (ending_) throw ProgramEnd{};
+    endCause_ = EndCause::InputEnded;
     endProgram();
   }
   return *key;
@@ -241,12 +242,14 @@ void Console::check(CardFault result) {
 
 void Console::endProgram() {
   ending_ = true;
+  if (endCause_ == EndCause::None) endCause_ = EndCause::Program;
   check(card_.close());
   throw ProgramEnd{};
 }
 
 void Console::breakProgram() {
   ending_ = true;
+  endCause_ = EndCause::Break;
   screen_.putText("*Break*");
   check(card_.close());
   closingKeyWait();
@@ -254,6 +257,7 @@ void Console::breakProgram() {
 
 void Console::fault(CardFault f) {
   ending_ = true;
+  endCause_ = EndCause::Fault;
   card_.abandon();
   screen_.newLine();
   std::string line(cardFaultMessage(f));

@@ -28,6 +28,15 @@ struct ProgramEnd {};
 // The message that a card-file fault line shows ("Disk full").
 std::string_view cardFaultMessage(CardFault fault);
 
+// What ended the program, as the console saw it.
+enum class EndCause : std::uint8_t {
+  None,        // it has not ended
+  Program,     // endProgram
+  Break,       // Ctrl+C in an answer
+  Fault,       // the card file could not be written
+  InputEnded,  // the keys ran out
+};
+
 class Console {
  public:
   struct Seams {
@@ -72,6 +81,7 @@ class Console {
   void takeEndFrame();
 
   const Screen& screen() const { return screen_; }
+  EndCause endCause() const { return endCause_; }
 
  private:
   void printToScreen(std::string_view item, PrintSeparator sep);
@@ -94,6 +104,7 @@ class Console {
   CardChannel card_;
   std::string cardPlace_ = "openCard";
   bool ending_ = false;  // a break or fault is under way
+  EndCause endCause_ = EndCause::None;
 };
 
 }  // namespace zkp

@@ -14,13 +14,14 @@ struct Campaign {
   std::string_view line;
   std::int32_t cost;  // taken from money
   float bonus;        // added to promotionBonus
+  CampaignKind kind;
 };
 
 // The first row is also what every unlisted answer buys.
 constexpr std::array<Campaign, 3> kCampaigns = {{
-    {1, "1. ZKP live for free?", 0, 0.5f},
-    {2, "2. Daytime Adverts for $500000", 500000, 1.5f},
-    {3, "3. Prime time adverts for $1000000", 1000000, 3},
+    {1, "1. ZKP live for free?", 0, 0.5f, CampaignKind::Free},
+    {2, "2. Daytime Adverts for $500000", 500000, 1.5f, CampaignKind::Daytime},
+    {3, "3. Prime time adverts for $1000000", 1000000, 3, CampaignKind::PrimeTime},
 }};
 
 const Campaign& campaignFor(float answer) {
@@ -66,6 +67,7 @@ Scene runCampaignMenu(Game& game) {
   s.money = moneyAfterCost(s.money, bought.cost);
   s.promotionBonus = s.promotionBonus + bought.bonus;
   con.printText("The promotion campaign will start right away boss!", kEndOfLine);
+  if (game.listener != nullptr) game.listener->campaignBought(s, bought.kind, bought.cost);
   con.waitKey();
   return Scene::HubWithBonus;
 }

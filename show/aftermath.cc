@@ -95,6 +95,7 @@ void showVerdict(Game& game) {
 Scene rateShow(Game& game) {
   GameState& s = game.state;
   showVerdict(game);
+  const float rating = s.showRating;
   // The consequences are booked without a word: the hub and the business
   // office show them.
   s.popularity = s.showRating + s.promotionBonus;
@@ -103,6 +104,7 @@ Scene rateShow(Game& game) {
   s.showRating = 0;
   s.money = s.money - kShowCost;
   s.rivalPopularityBonus = drawRivalDrift(game.random);
+  if (game.listener != nullptr) game.listener->showRated(s, rating);
   game.console.waitKey();
   for (MatchSlot& m : s.card) m.stars = 0;
   return Scene::AdvanceCalendar;

@@ -130,7 +130,12 @@ void runNarratedBout(Game& game, const MatchType& matchType) {
   assert(kind && "only the four bout kinds are narrated");
   if (!kind) return;
   bout::startBout(game, *kind);
-  bout::finishBout(game, *kind, bout::walk(game, bout::boutTable(*kind)));
+  const bout::Side winner = bout::walk(game, bout::boutTable(*kind));
+  if (game.listener != nullptr) {
+    const BoutSides& sides = game.state.bout;
+    game.listener->matchDecided(game.state, sides.sideA, sides.sideB, winner == bout::Side::A, true);
+  }
+  bout::finishBout(game, *kind, winner);
 }
 
 }  // namespace zkp
