@@ -66,12 +66,20 @@ Decimal shortest(float value) {
   return rounded(value, 9);  // nine digits always read back
 }
 
-std::string plain(const Decimal& d) {
+// Plain digits. Where they would end in zeros filled in past the shortest
+// digits, the value is a whole number and its exact digits are as short
+// and nearer, so they are the ones written.
+std::string plain(const Decimal& d, float value) {
   std::string s = d.digits;
   const int e = d.exponent;
   const int p = static_cast<int>(s.size());
   if (e < 0) return "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + s;
-  if (e + 1 >= p) return s + std::string(static_cast<std::size_t>(e + 1 - p), '0');
+  if (e + 1 == p) return s;
+  if (e + 1 > p) {
+    char exact[48];
+    std::snprintf(exact, sizeof exact, "%.0f", static_cast<double>(value));
+    return exact;
+  }
   return s.insert(static_cast<std::size_t>(e + 1), ".");
 }
 
@@ -91,9 +99,10 @@ std::string shortestText(float value) {
   const std::string sign = std::signbit(value) ? "-" : "";
   if (std::isinf(value)) return sign + "inf";
   if (value == 0) return sign + "0";
-  Decimal d = shortest(std::fabs(value));
+  const float magnitude = std::fabs(value);
+  Decimal d = shortest(magnitude);
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  const std::string a = plain(d);
+  const std::string a = plain(d, magnitude);
   const std::string b = scientific(d);
   return sign + (b.size() < a.size() ? b : a);
 }
