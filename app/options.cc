@@ -135,9 +135,43 @@ std::optional<std::string> checkCombination(const Options& o) {
   return std::nullopt;
 }
 
+// zkp almanac JOURNAL [--html FILE] [--json FILE], after the word almanac.
+std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view> args) {
+  Options out;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    if (!arg.starts_with("-") || (arg == "-" && !out.almanacPath)) {
+      if (out.almanacPath) return errorLine("unexpected argument " + quoted(arg));
+      out.almanacPath = std::string(arg);
+      continue;
+    }
+    const std::size_t eq = arg.find('=');
+    const std::string_view name = arg.substr(0, eq);
+    std::optional<std::string>* target = name == "--html" ? &out.htmlPath
+                                         : name == "--json" ? &out.jsonPath
+                                                            : nullptr;
+    if (target == nullptr) return errorLine("option " + quoted(name) + " does not go with almanac");
+    if (*target) return errorLine("option " + quoted(name) + " given more than once");
+    std::string_view value;
+    if (eq != std::string_view::npos) {
+      value = arg.substr(eq + 1);
+    } else if (i + 1 < args.size()) {
+      value = args[++i];
+    }
+    if (value.empty()) return errorLine("option " + quoted(name) + " needs a value");
+    *target = std::string(value);
+  }
+  if (!out.almanacPath) return errorLine("almanac needs a journal: zkp almanac JOURNAL");
+  if (out.htmlPath == "-" && out.jsonPath == "-") {
+    return errorLine("'--html -' and '--json -' cannot both go to standard output");
+  }
+  return out;
+}
+
 }  // namespace
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
+  if (!args.empty() && args[0] == "almanac") return parseAlmanac(args.subspan(1));
   Options out;
   std::array<bool, kKnownOptions.size()> seen{};
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -175,6 +209,7 @@ std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
          "           [--journal FILE | --resume FILE [--repair] |\n"
          "            --replay FILE [--speed X]] [--cast FILE]\n"
+         "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
          "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
          "\n"
          "  --script FILE         take the key presses from FILE ('-': standard input)\n"
@@ -191,7 +226,14 @@ std::string helpText() {
          "  --version             show the version and exit\n"
          "\n"
          "Frames and a cast go to standard output only where it is not the game's\n"
-         "terminal: in script mode, or in a replay without a terminal.\n";
+         "terminal: in script mode, or in a replay without a terminal.\n"
+         "\n"
+         "zkp almanac replays the journal JOURNAL at once ('-': standard input) and\n"
+         "writes the career's history to standard output: games, years, the title\n"
+         "lineage, every wrestler's record, the best shows and matches, campaigns.\n"
+         "  --html FILE           also a web page of it, with charts and every card\n"
+         "  --json FILE           also the facts as JSON ('-': standard output, and\n"
+         "                        then no text)\n";
 }
 
 std::string versionText() { return "zkp " ZKP_VERSION "\n"; }

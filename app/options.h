@@ -3,6 +3,7 @@
 //   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]
 //       [--journal FILE | --resume FILE [--repair] | --replay FILE [--speed X]]
 //       [--cast FILE] [--help] [--version]
+//   zkp almanac JOURNAL [--html FILE] [--json FILE]
 // Reading the script and the journals and opening the output files are left
 // to the caller.
 
@@ -26,6 +27,11 @@ struct Options {
   std::optional<std::string> replayPath;    // a journal to play back; "-" is stdin
   std::optional<double> speed;              // the replay's pace: > 0, 1 as recorded
   std::optional<std::string> castPath;      // a cast of the screen; "-" is stdout
+  // zkp almanac: the career of the journal at almanacPath, told as text,
+  // and as a web page and JSON where these are asked for ("-": stdout).
+  std::optional<std::string> almanacPath;
+  std::optional<std::string> htmlPath;
+  std::optional<std::string> jsonPath;
   bool help = false;
   bool version = false;
 
@@ -41,7 +47,8 @@ struct Options {
 // --journal, --resume and --replay with each other, --replay with --script
 // or --clock (the journal holds the keys and the readings), --speed without
 // --replay, --repair without --resume, '-' for --journal or --resume (they need a file) and '-' for
-// both --frames and --cast.
+// both --frames and --cast. After `almanac` come the journal and only
+// --html and --json; '-' for both of them is refused too.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
 // The text that --help and --version print, each ending in a line end.

@@ -24,7 +24,9 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
     p.script.emplace(std::get<std::vector<Key>>(std::move(keys)));
   }
   p.clock = o.clock;
-  const std::optional<std::string>& path = o.resumePath ? o.resumePath : o.replayPath;
+  const std::optional<std::string>& path = o.resumePath   ? o.resumePath
+                                           : o.replayPath ? o.replayPath
+                                                          : o.almanacPath;
   if (!path) return std::nullopt;
   const JournalUse use = !o.resumePath ? JournalUse::Replay
                          : o.repair    ? JournalUse::Repair
@@ -51,7 +53,7 @@ std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
 // where there is one and goes on without it otherwise; a key script leaves
 // it alone.
 std::optional<std::string> checkTerminal(const Options&, Prepared& p) {
-  if (p.script) return std::nullopt;
+  if (p.script || p.mode == Mode::Almanac) return std::nullopt;
   const std::string refusal = Terminal::refusal();
   p.onTerminal = refusal.empty();
   if (p.onTerminal || p.mode == Mode::Replay) return std::nullopt;
@@ -106,14 +108,28 @@ std::optional<std::string> openTerminal(const Options& o, Prepared& p) {
   return "zkp: " + error;
 }
 
+// The almanac's pages may not be written over the journal they tell of.
+std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
+  if (!o.almanacPath) return std::nullopt;
+  for (auto [path, option] : {std::pair{&o.htmlPath, "--html"}, {&o.jsonPath, "--json"}}) {
+    if (*path && *path != "-" && *o.almanacPath != "-" && sameFile(**path, *o.almanacPath)) {
+      return "zkp: " + std::string(option) + " '" + **path +
+             "' is the journal itself; give another file";
+    }
+  }
+  return std::nullopt;
+}
+
 // The checks, in order: each may refuse the run, and none writes anything.
-constexpr Step kChecks[] = {loadInputs, checkResumedClock, checkTerminal, checkScreenFree};
+constexpr Step kChecks[] = {loadInputs, checkResumedClock, checkTerminal, checkScreenFree,
+                            checkAlmanacOutputs};
 // Then what makes the run's files and takes the terminal over.
 constexpr Step kMakers[] = {openOutputs, openTerminal};
 
 }  // namespace
 
 Mode modeOf(const Options& o) {
+  if (o.almanacPath) return Mode::Almanac;
   if (o.replayPath) return Mode::Replay;
   if (o.resumePath) return Mode::Resume;
   if (o.scriptPath) return Mode::Script;
@@ -123,7 +139,7 @@ Mode modeOf(const Options& o) {
 Player Prepared::player() {
   Player player;
   player.keys = script ? static_cast<Keyboard*>(&*script) : terminal.get();
-  if (mode == Mode::Replay) player.keys = nullptr;
+  if (mode == Mode::Replay || mode == Mode::Almanac) player.keys = nullptr;
   player.display = terminal.get();
   player.stopKey = stopKey ? &*stopKey : nullptr;
   return player;

@@ -24,6 +24,7 @@ enum class Mode : std::uint8_t {
   Script,  // a new game from a key script (--script)
   Resume,  // a journal's game replayed, then played on (--resume)
   Replay,  // a journal's game played back (--replay)
+  Almanac,  // a journal's game replayed at once for its history (zkp almanac)
 };
 
 Mode modeOf(const Options& options);

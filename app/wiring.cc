@@ -41,6 +41,8 @@ struct Plan {
   const std::string* journalPath = nullptr;  // the journal replayed, for the error line
   bool resumed = false;               // nothing is shown or framed until the journal runs out
   std::optional<double> replaySpeed;  // a replay: its cast keeps the journal's time
+  CareerListener* listener = nullptr;  // told the career's facts
+  bool keepsCard = true;               // false: no card file is written
 };
 
 // The seams of one run, layered from its plan, and the game.
@@ -76,6 +78,7 @@ class Run {
   std::optional<LiveFrames> liveFrames_;
   std::optional<WaitMarks> waitMarks_;
   DiskCardStore card_;
+  NoCardStore noCard_;
   std::optional<JournalCardStore> journalCard_;
 };
 
@@ -133,13 +136,14 @@ RunEnd Run::play() {
   Keyboard& keys = stepping_ ? static_cast<Keyboard&>(*stepping_) : session_->keyboard();
   Display& display = wireDisplay();
   FrameSink* frames = wireFrames();
-  Console console({keys, display, journalCard_.emplace(card_, *session_), frames});
+  CardStore& card = plan_.keepsCard ? static_cast<CardStore&>(card_) : noCard_;
+  Console console({keys, display, journalCard_.emplace(card, *session_), frames});
   journalCard_->watch(console);
   Random random(session_->clock());
-  Game game{GameState{}, console, random};
+  Game game{GameState{}, console, random, plan_.listener};
   runGame(game);
   session_->gameEnded();
-  return RunEnd{failure(), console.screen()};
+  return RunEnd{failure(), console.screen(), console.endCause()};
 }
 
 std::optional<std::size_t> Run::goBackTo() const {
@@ -203,6 +207,14 @@ RunEnd resumeGame(const std::string& path, const JournalText& journal, const Pla
     backTo = run.goBackTo();
     if (!backTo) return end;
   }
+}
+
+RunEnd replayForFacts(const std::string& path, const JournalText& journal,
+                      CareerListener& listener) {
+  Plan plan = replayOf(path, journal, Player{}, RunOutputs{});
+  plan.listener = &listener;
+  plan.keepsCard = false;
+  return Run(plan, std::nullopt).play();
 }
 
 RunEnd replayJournal(const std::string& path, const JournalText& journal, const Player& player,

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "career/career_listener.h"
+#include "console/console.h"
 #include "console/screen.h"
 #include "console/seams.h"
 #include "platform/clock_setting.h"
@@ -41,6 +43,7 @@ struct RunEnd {
   // not be written. nullopt for every end of the game itself (status 0).
   std::optional<std::string> error;
   Screen last;  // the screen as the game left it
+  EndCause cause = EndCause::None;  // what ended the game, as the console saw it
 };
 
 // A new game, played with the player's keys. `clock`: a set clock in place
@@ -59,6 +62,12 @@ RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clo
 // ended.
 RunEnd resumeGame(const std::string& path, const JournalText& journal, const Player& player,
                   const RunOutputs& out);
+
+// The game of the journal at `path` replayed as a replay without a
+// terminal replays it, at once with nothing shown or written, not even the
+// card file; `listener` is told the career's facts as they arise.
+RunEnd replayForFacts(const std::string& path, const JournalText& journal,
+                      CareerListener& listener);
 
 // The game of the journal at `path` played back with no one's keys; at the
 // journal's pace times `speed` when the player watches (player.stopKey),

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct OutputCloser {
   void operator()(std::FILE* f) const;
 };
 using OutputFile = std::unique_ptr<std::FILE, OutputCloser>;
+
+// True when both paths name one existing file (a link or another spelling
+// of the same path included).
+bool sameFile(const std::string& a, const std::string& b);
+
+// Writes `bytes` to `path` whole ("-": standard output): into a new file
+// beside it, then renamed over it, so that a failed write leaves no
+// half-written file in its place. nullopt on success, else an error line
+// naming `what` is written there.
+std::optional<std::string> writeFileWhole(const std::string& path, std::string_view bytes,
+                                          const char* what);
 
 // Opens `path` for writing, emptied ("-": standard output), or an error
 // line naming `what` is written there ("frames", "the cast").
