@@ -7,7 +7,9 @@
 # unicode (the Unicode data files that `make char-width` reads).
 set -euo pipefail
 
-packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3)
+# python3 checks the almanac's pages, chromium shows its web page headless.
+packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3
+          chromium)
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;

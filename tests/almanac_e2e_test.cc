@@ -1,0 +1,233 @@
+// zkp almanac on the real binary: short careers played from key scripts
+// into journals, whose facts are known, told as JSON, text and a web page.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/e2e.h"
+
+namespace zkp::testing {
+namespace {
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// A show booked with named sides; "x" at the gimmick question leaves the
+// match's type as it was ("n": a standard match, narrated).
+std::string show(const std::vector<std::string>& sides, const std::string& gimmick6) {
+  std::string keys = "1\n";
+  for (int m = 0; m < 5; ++m) keys += sides[2 * m] + "\n" + sides[2 * m + 1] + "\nx\n";
+  return keys + sides[10] + "\n" + gimmick6 + "\n";
+}
+
+// Enough keys for a show's waits; what is left goes to the hub's answer,
+// which asks again.
+const std::string kKeys = std::string(230, 'k') + "\n";
+
+const std::vector<std::string> kFirstCard = {"Rex Danforth", "B1", "A2", "B2", "A3", "B3",
+                                             "A4",           "B4", "A5", "B5", "Chal"};
+const std::vector<std::string> kPlainCard = {"A", "B", "A", "B", "A", "B",
+                                             "A", "B", "A", "B", "C"};
+const std::vector<std::string> kChalCard = {"A", "B", "A", "B", "A", "B",
+                                            "A", "B", "A", "B", "Chal"};
+
+struct Career {
+  const char* name;
+  std::string clock;
+  std::string keys;
+  const char* facts;  // fragments the JSON must hold, each exactly
+};
+
+// clang-format off
+const Career kCareers[] = {
+    {"DefenceThenNarratedChange", "12:00:00.00+7",
+     "Ace\n\n" + show(kFirstCard, "n") + kKeys + "2\n1\n3\nk" + show(kPlainCard, "x") + kKeys,
+     // show 1: Rex keeps the title in a narrated match 6; then a prime-time
+     // campaign; show 2: C takes it in match 6, narrated as the slot's type
+     // stayed standard; the keys run out with the game on.
+     R"("slot":6,"side1":"Rex Danforth","side2":"Chal","type":"standard","narrated":true,"winner":"Rex Danforth","loser":"Chal","rating":2,"title":"defended"}|)"
+     R"("slot":6,"side1":"Rex Danforth","side2":"C","type":"standard","narrated":true,"winner":"C","loser":"Rex Danforth","rating":3,"title":"changed"}|)"
+     R"("reigns":[{"champion":"Rex Danforth","game":1,"fromShow":0,"toShow":2,"defences":1,"lostTo":"C",|)"
+     R"({"champion":"C","game":1,"fromShow":2,"toShow":null,"defences":0,"lostTo":null,|)"
+     R"("campaigns":[{"afterShow":1,"game":1,"kind":"prime time","cost":1000000,|)"
+     R"({"name":"Chal","matches":1,"wins":0,"losses":1,"byType":{"standard":[0,1],"Cage":[0,0],"Table":[0,0],"Ladder":[0,0],"quick":[0,0]},"titleMatches":1,|)"
+     R"("games":[{"firstShow":1,"lastShow":2,"end":"running"}])"},
+    {"QuickChangeThenExit", "12:00:01.00+7",
+     "Ace\n\n" + show(kChalCard, "x") + std::string(8, 'k') + "\n5\n",
+     R"("slot":6,"side1":"Rex Danforth","side2":"Chal","type":"","narrated":false,"winner":"Chal","loser":"Rex Danforth",|)"
+     R"("title":"changed"}|)"
+     R"({"champion":"Chal","game":1,"fromShow":1,"toShow":null,"defences":0,"lostTo":null,|)"
+     R"("games":[{"firstShow":1,"lastShow":1,"end":"left"}])"},
+    {"BankruptByCampaigns", "12:00:00.00+7",
+     "Ace\n\n" + repeat("2\n1\n3\nk", 41) + "k" + "Bo\n\n5\n",
+     // 41 prime-time campaigns take money below 0 before any show.
+     R"("afterShow":0,"game":1,"kind":"prime time","cost":1000000,|)"
+     R"("reigns":[{"champion":"Rex Danforth","game":1,"fromShow":0,"toShow":0,"defences":0,"lostTo":null,"lostIn":null},)"
+     R"({"champion":"Rex Danforth","game":2,"fromShow":0,"toShow":null,|)"
+     R"("games":[{"firstShow":1,"lastShow":0,"end":"bankrupt"},{"firstShow":1,"lastShow":0,"end":"left"}])"},
+};
+// clang-format on
+
+class AlmanacCareer : public ::testing::TestWithParam<Career> {};
+
+struct Told {
+  std::string dir, journal;
+};
+
+Told play(const Career& c) {
+  Told t{makeTempDir(), ""};
+  t.journal = t.dir + "/career.zkj";
+  writeFile(t.dir + "/keys", c.keys);
+  const RunResult r = runZkp({"--script", "keys", "--journal", "career.zkj", "--clock", c.clock,
+                              "--frames", "/dev/null"},
+                             "", t.dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return t;
+}
+
+std::vector<std::string> split(const std::string& text, char by) {
+  std::vector<std::string> parts;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find(by, at)) != std::string::npos; at = end + 1) {
+    parts.push_back(text.substr(at, end - at));
+  }
+  parts.push_back(text.substr(at));
+  return parts;
+}
+
+int check(const std::string& what, const std::string& file) {
+  const std::string command = "python3 " ZKP_SOURCE_DIR "/tools/check_almanac.py " + what + " " +
+                              file + " >&2";
+  return std::system(command.c_str());
+}
+
+TEST_P(AlmanacCareer, TheJsonHoldsTheKnownFactsAndMeetsItsSchema) {
+  const Told t = play(GetParam());
+  const RunResult r = runZkp({"almanac", t.journal, "--json", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  ASSERT_TRUE(r.out.starts_with(R"({"format":"zkp-almanac 1","shows":[)")) << r.out;
+  for (const std::string& fact : split(GetParam().facts, '|')) {
+    EXPECT_NE(r.out.find(fact), std::string::npos) << fact << "\nin\n" << r.out;
+  }
+  const std::string schema = ZKP_SOURCE_DIR "/almanac/almanac.schema.json";
+  writeFile(t.dir + "/a.json", r.out);
+  EXPECT_EQ(check("schema " + schema, t.dir + "/a.json"), 0);
+  // Told to a file, the same JSON and no text; the card file and every
+  // other file stay as they were.
+  std::filesystem::remove(t.dir + "/Show.html");
+  const RunResult toFile = runZkp({"almanac", "career.zkj", "--json", "b.json"}, "", t.dir);
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(readFile(t.dir + "/b.json"), r.out);
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(t.dir)) {
+    files.push_back(e.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"a.json", "b.json", "career.zkj", "keys"}));
+}
+
+TEST_P(AlmanacCareer, TheTextFitsEightyColumns) {
+  const Told t = play(GetParam());
+  const RunResult r = runZkp({"almanac", t.journal});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(r.out.starts_with("ZKP almanac of promoter")) << r.out;
+  for (const std::string& line : split(r.out, '\n')) {
+    std::size_t cells = 0;
+    for (unsigned char c : line) cells += (c & 0xc0) != 0x80;
+    EXPECT_LE(cells, 80u) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Careers, AlmanacCareer, ::testing::ValuesIn(kCareers),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+TEST(Almanac, TheWebPageEscapesTheJournalsTextsAndLoadsNothing) {
+  const std::string hostile = R"(<script>alert("x")</script> & 'y' <img src=http://e.example/>)";
+  std::string typed;  // in a key script '<' starts a key's name
+  for (char ch : hostile) typed += ch == '<' ? std::string("<lt>") : std::string(1, ch);
+  const Career c{"", "12:00:00.00+7", typed + "\n\n" + show(kPlainCard, "x") + kKeys, ""};
+  const Told t = play(c);
+  const RunResult r = runZkp({"almanac", t.journal, "--html", t.dir + "/a.html"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string page = readFile(t.dir + "/a.html");
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("<img"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt; &amp; &#39;y&#39; "
+                      "&lt;img src=http://e.example/&gt;"),
+            std::string::npos);
+  EXPECT_EQ(check("html", t.dir + "/a.html"), 0);
+}
+
+// The page in a real browser, at 1280 pixels: the screenshot stays in the
+// build tree for a person to look at.
+TEST(Almanac, TheWebPageShowsInABrowser) {
+  const Told t = play(kCareers[0]);
+  const std::string page = t.dir + "/a.html";
+  ASSERT_EQ(runZkp({"almanac", t.journal, "--html", page}).status, 0);
+  ASSERT_EQ(access("/usr/bin/chromium", X_OK), 0) << "scripts/install-deps.sh installs chromium";
+  const std::string shot = ZKP_BUILD_DIR "/almanac-1280.png";
+  std::filesystem::remove(shot);
+  const std::string command =
+      "/usr/bin/chromium --headless --disable-gpu --disable-background-networking "
+      "--disable-component-update --disable-sync --no-first-run " +
+      std::string(geteuid() == 0 ? "--no-sandbox " : "") + "--user-data-dir=" + t.dir +
+      "/profile --window-size=1280,2000 --screenshot=" + shot + " file://" + page +
+      " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  struct stat st {};
+  ASSERT_EQ(stat(shot.c_str(), &st), 0);
+  EXPECT_GT(st.st_size, 10000) << "a screenshot of a page with charts";
+}
+
+TEST(Almanac, RefusesWhatReplayRefusesAndWritesNothing) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/bad.zkj", "zkp-journal 1 clock local\nsession 12:00:00.00\nnonsense\n");
+  const RunResult replay = runZkp({"--replay", dir + "/bad.zkj"});
+  const RunResult almanac = runZkp({"almanac", dir + "/bad.zkj", "--html", dir + "/a.html",
+                                    "--json", dir + "/a.json"});
+  EXPECT_EQ(almanac.status, 2);
+  EXPECT_EQ(almanac.err, replay.err);
+  EXPECT_EQ(almanac.out, "");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/a.html"));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/a.json"));
+}
+
+TEST(Almanac, RefusesToWriteOverTheJournalOrIntoNowhere) {
+  const Told t = play(kCareers[1]);
+  const std::string before = readFile(t.journal);
+  for (const char* option : {"--html", "--json"}) {
+    const RunResult r = runZkp({"almanac", t.journal, option, t.dir + "/./career.zkj"});
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_NE(r.err.find("is the journal itself"), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(t.journal), before);
+  }
+  // A page that cannot be written: one line, a failing status, nothing
+  // half-written left behind.
+  if (geteuid() != 0) {  // root writes anywhere
+    ::mkdir((t.dir + "/ro").c_str(), 0555);
+    const RunResult r = runZkp({"almanac", t.journal, "--json", t.dir + "/ro/a.json"});
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(std::filesystem::is_empty(t.dir + "/ro"));
+  }
+  const RunResult missing = runZkp({"almanac", t.journal, "--json", t.dir + "/no/such/a.json"});
+  EXPECT_NE(missing.status, 0);
+  EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
+  EXPECT_TRUE(missing.err.starts_with("zkp: cannot write the JSON to ")) << missing.err;
+  EXPECT_EQ(missing.out, "");
+}
+
+}  // namespace
+}  // namespace zkp::testing
