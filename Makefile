@@ -39,6 +39,7 @@ build-bench:
 bench: build-bench
 	@./build/bench/bench/zkp_bench
 	@bash bench/process.sh build/bench/app/zkp build/bench/bench/process_bench
+	@bash bench/almanac.sh build/bench
 
 # The text of all 2^32 single-precision values against their exact expansion.
 check-numbers: build-bench

@@ -256,8 +256,8 @@ std::string almanacHtml(const Almanac& a) {
   } else {
     h += "<p>From " + esc(a.shows.front().monthName) + " " + shortestText(a.shows.front().year) +
          " to " + esc(a.shows.back().monthName) + " " + shortestText(a.shows.back().year) + ": " +
-         std::to_string(a.shows.size()) + " shows in " + std::to_string(a.games.size()) +
-         " games.</p>";
+         std::to_string(a.shows.size()) + (a.shows.size() == 1 ? " show in " : " shows in ") +
+         std::to_string(a.games.size()) + (a.games.size() == 1 ? " game.</p>" : " games.</p>");
   }
   summary(h, a);
   charts(h, a);

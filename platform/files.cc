@@ -62,6 +62,18 @@ std::optional<std::string> writeFileWhole(const std::string& path, std::string_v
     }
     return std::nullopt;
   }
+  // What is not a plain file (/dev/null, a pipe) is written as it is:
+  // renaming over it would put a file in its place.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (f == nullptr) return failed(errno);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int error = written ? 0 : errno;
+    if (std::fclose(f) != 0 && written) return failed(errno);
+    if (!written) return failed(error);
+    return std::nullopt;
+  }
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return failed(errno);

@@ -13,7 +13,7 @@ packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pk
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
-    bench) packages+=(libbenchmark-dev) ;;
+    bench) packages+=(libbenchmark-dev time) ;;
     lint) packages+=(clang-tidy clang-format cppcheck) ;;
     unicode) packages+=(unicode-data) ;;
     *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint or unicode)" >&2; exit 2 ;;

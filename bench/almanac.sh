@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The almanac of a long career: a journal of N shows (every match narrated,
+# the soak's bot playing), told as text, JSON and a web page, timed as a
+# whole process; and its peak memory beside that of a career half as long.
+#   bench/almanac.sh BUILD_DIR [SHOWS]     (default: build/bench, 1000 shows)
+set -euo pipefail
+build=${1:-build/bench}
+shows=${2:-1000}
+zkp=$build/app/zkp
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+journal() {  # SHOWS DIR: a journal of SHOWS narrated shows in DIR/career.zkj
+  mkdir -p "$2"
+  "$build/tests/soak/soak" --shows "$1" --dir "$2" >/dev/null
+  (cd "$2" && "$OLDPWD/$zkp" --script soak.keys --journal career.zkj \
+      --clock 12:00:00.00+7 --frames /dev/null)
+}
+
+measure() {  # DIR: seconds and peak kB of one almanac, all three pages
+  /usr/bin/time -f "%e %M" "$zkp" almanac "$1/career.zkj" --json "$1/a.json" \
+      --html "$1/a.html" 2>&1 >"$1/a.txt" | tail -1
+}
+
+journal "$shows" "$work/long"
+journal $((shows / 2)) "$work/half"
+keys=$(grep -c '^key ' "$work/long/career.zkj")
+read -r seconds kb < <(measure "$work/long")
+read -r _ halfkb < <(measure "$work/half")
+echo "almanac of $shows narrated shows ($keys keys): $seconds s, peak $kb kB"
+echo "almanac of $((shows / 2)) shows: peak $halfkb kB"
+ls -l "$work/long" | awk '/a\.(json|html|txt)/ {print "  " $NF ": " $5 " bytes"}'
