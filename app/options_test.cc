@@ -161,7 +161,8 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
       "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
       "  --journal FILE ", "  --resume FILE ", "  --repair ",
       "  --replay FILE ",  "  --speed X ",     "  --cast FILE ",
-      "  --help ",         "  --version "};
+      "  --help ",         "  --version ",     "  --html FILE ",
+      "  --json FILE "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];
@@ -171,6 +172,34 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
 TEST(OptionsTest, VersionIsTheProgramNameAndItsNumber) {
   EXPECT_TRUE(std::regex_match(versionText(), std::regex("zkp [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << versionText();
+}
+
+TEST(OptionsTest, AlmanacTakesAJournalAndItsPages) {
+  using Args = std::vector<std::string_view>;
+  auto parsed = parseOptions(Args{"almanac", "c.zkj", "--html", "c.html", "--json=-"});
+  ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
+  const Options& o = std::get<Options>(parsed);
+  EXPECT_EQ(o.almanacPath, "c.zkj");
+  EXPECT_EQ(o.htmlPath, "c.html");
+  EXPECT_EQ(o.jsonPath, "-");
+  EXPECT_EQ(std::get<Options>(parseOptions(Args{"almanac", "-"})).almanacPath, "-");
+  const struct {
+    Args args;
+    const char* error;
+  } refused[] = {
+      {{"almanac"}, "almanac needs a journal"},
+      {{"almanac", "a", "b"}, "unexpected argument 'b'"},
+      {{"almanac", "a", "--script", "k"}, "option '--script' does not go with almanac"},
+      {{"almanac", "a", "--json", "x", "--json", "y"}, "option '--json' given more than once"},
+      {{"almanac", "a", "--html"}, "option '--html' needs a value"},
+      {{"almanac", "a", "--html", "-", "--json", "-"}, "cannot both go to standard output"},
+  };
+  for (const auto& c : refused) {
+    auto result = parseOptions(c.args);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.error;
+    EXPECT_NE(std::get<std::string>(result).find(c.error), std::string::npos)
+        << std::get<std::string>(result);
+  }
 }
 
 }  // namespace
