@@ -98,9 +98,8 @@ void Collector::campaignBought(const GameState& state, CampaignKind kind, std::i
 }
 
 void Collector::reviewGiven(const GameState& state, float year, std::string_view verdict) {
-  almanac_.reviews.push_back(
-      ReviewFact{year, static_cast<int>(almanac_.games.size()), state.popularity,
-                 std::string(verdict)});
+  almanac_.reviews.push_back(ReviewFact{year, static_cast<int>(almanac_.games.size()),
+                                        state.popularity, std::string(verdict)});
 }
 
 void Collector::gameEnded(const GameState&, GameEnd end) { closeGame(end); }

@@ -17,7 +17,7 @@ enum class TitleOutcome : std::uint8_t { None, Defended, Changed };
 enum class Verdict : std::uint8_t { Won, Lost, Level };
 
 struct MatchFact {
-  int slot = 0;  // 1 to 6
+  int slot = 0;              // 1 to 6
   std::string side1, side2;  // as the sequencer paired them
   std::string type;          // the slot's match type, as booked
   bool narrated = false;
@@ -88,9 +88,9 @@ struct Almanac {
   std::vector<GameFact> games;
 };
 
-std::string_view nameOf(GameEnd end);             // "bankrupt", "fired", ...
-std::string_view nameOf(CampaignKind kind);       // "free", "daytime", "prime time"
-std::string_view nameOf(TitleOutcome outcome);    // "none", "defended", "changed"
-std::string_view nameOf(Verdict verdict);         // "won", "lost", "level"
+std::string_view nameOf(GameEnd end);           // "bankrupt", "fired", ...
+std::string_view nameOf(CampaignKind kind);     // "free", "daytime", "prime time"
+std::string_view nameOf(TitleOutcome outcome);  // "none", "defended", "changed"
+std::string_view nameOf(Verdict verdict);       // "won", "lost", "level"
 
 }  // namespace zkp

@@ -68,8 +68,7 @@ std::string lineChart(const std::string& title, const std::vector<Series>& serie
     return kLeft + (n <= 1 ? 0 : (kW - kLeft - 10) * static_cast<double>(i) / (n - 1));
   };
   auto y = [&](double v) { return kTop + (kH - kTop - kBottom) * (hi - v) / (hi - lo); };
-  std::string svg = "<svg viewBox=\"0 0 1000 220\" role=\"img\" aria-label=\"" + esc(title) +
-                    "\">";
+  std::string svg = "<svg viewBox=\"0 0 1000 220\" role=\"img\" aria-label=\"" + esc(title) + "\">";
   svg += "<line x1=\"70\" y1=\"" + num(y(lo), 1) + "\" x2=\"990\" y2=\"" + num(y(lo), 1) +
          "\" stroke=\"#888\"></line>";
   svg += "<text x=\"64\" y=\"" + num(y(hi) + 4, 1) + "\" text-anchor=\"end\" font-size=\"12\">" +
@@ -104,8 +103,8 @@ std::string reignChart(const Almanac& a) {
   const double shows = std::max<double>(1, static_cast<double>(a.shows.size()));
   const std::size_t rows = a.reigns.size();
   const double h = 14.0 * static_cast<double>(rows) + 20;
-  std::string svg = "<svg viewBox=\"0 0 1000 " + num(h, 0) +
-                    "\" role=\"img\" aria-label=\"title reigns\">";
+  std::string svg =
+      "<svg viewBox=\"0 0 1000 " + num(h, 0) + "\" role=\"img\" aria-label=\"title reigns\">";
   const char* colours[] = {"#4a6fa5", "#c0504d", "#9bbb59", "#8064a2", "#f79646"};
   for (std::size_t i = 0; i < rows; ++i) {
     const ReignFact& r = a.reigns[i];
@@ -142,14 +141,13 @@ void summary(std::string& h, const Almanac& a) {
   for (std::size_t i = 0; i < a.games.size(); ++i) {
     const GameFact& g = a.games[i];
     h += "<tr>" + cell(std::to_string(i + 1), true) +
-         cell(g.lastShow < g.firstShow ? "none"
-                                       : std::to_string(g.firstShow) + " to " +
-                                             std::to_string(g.lastShow)) +
+         cell(g.lastShow < g.firstShow
+                  ? "none"
+                  : std::to_string(g.firstShow) + " to " + std::to_string(g.lastShow)) +
          cell(std::string(nameOf(g.end))) + "</tr>";
   }
-  h += "</table><h2>Years</h2><table>" +
-       head({"game", "year", "shows", "rating", "QVR", "won", "lost", "level", "money",
-             "popularity", "review"});
+  h += "</table><h2>Years</h2><table>" + head({"game", "year", "shows", "rating", "QVR", "won",
+                                               "lost", "level", "money", "popularity", "review"});
   for (const YearRecord& y : yearRecords(a)) {
     h += "<tr>" + cell(std::to_string(y.game), true) + cell(shortestText(y.year), true) +
          cell(std::to_string(y.shows), true) + cell(num(y.ratingSum / y.shows, 2), true) +
@@ -247,10 +245,12 @@ void cards(std::string& h, const Almanac& a) {
 
 std::string almanacHtml(const Almanac& a) {
   const std::string promoter = a.shows.empty() ? "" : esc(a.shows.back().promoter);
-  std::string h = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
-                  "<meta name=\"viewport\" content=\"width=device-width\">"
-                  "<title>ZKP almanac: " + promoter + "</title><style>" + kStyle +
-                  "</style></head><body><h1>ZKP almanac of promoter " + promoter + "</h1>";
+  std::string h =
+      "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+      "<meta name=\"viewport\" content=\"width=device-width\">"
+      "<title>ZKP almanac: " +
+      promoter + "</title><style>" + kStyle + "</style></head><body><h1>ZKP almanac of promoter " +
+      promoter + "</h1>";
   if (a.shows.empty()) {
     h += "<p>No show was run.</p>";
   } else {

@@ -13,7 +13,7 @@ namespace zkp {
 
 // The kinds a record counts apart: the four narrated kinds, then quick.
 inline constexpr std::array<const char*, 5> kRecordKinds = {"standard", "Cage", "Table", "Ladder",
-                                                           "quick"};
+                                                            "quick"};
 // The kind a match counts as: its bout's kind when narrated, else quick.
 std::size_t recordKindOf(const MatchFact& match);
 
@@ -33,8 +33,8 @@ struct YearRecord {
   float year = 0;
   int shows = 0, won = 0, lost = 0, level = 0;
   double ratingSum = 0, rivalSum = 0;
-  float popularity = 0;     // after its last show
-  std::int32_t money = 0;   // after its last show
+  float popularity = 0;                // after its last show
+  std::int32_t money = 0;              // after its last show
   const ReviewFact* review = nullptr;  // its year-end review, if it got one
 };
 std::vector<YearRecord> yearRecords(const Almanac& almanac);

@@ -46,7 +46,8 @@ Decimal step(Decimal d, bool up) {
 }
 
 bool readsBack(const Decimal& d, float value) {
-  const std::string text = d.digits + "e" + std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
+  const std::string text =
+      d.digits + "e" + std::to_string(d.exponent - static_cast<int>(d.digits.size()) + 1);
   return std::strtof(text.c_str(), nullptr) == value;
 }
 
@@ -58,8 +59,8 @@ Decimal shortest(float value) {
   for (int p = 1; p < 9; ++p) {
     const Decimal near = rounded(value, p);
     if (readsBack(near, value)) return near;
-    const double n = std::strtod((near.digits + "e" +
-                                  std::to_string(near.exponent - p + 1)).c_str(), nullptr);
+    const double n =
+        std::strtod((near.digits + "e" + std::to_string(near.exponent - p + 1)).c_str(), nullptr);
     const Decimal far = step(near, n < static_cast<double>(value));
     if (readsBack(far, value)) return far;
   }

@@ -27,9 +27,17 @@ TEST(ShortestText, GameValuesReadAsTheyShould) {
   const struct {
     float value;
     const char* text;
-  } cases[] = {{0, "0"},       {3, "3"},         {6.5f, "6.5"},          {7, "7"},
-               {4.833333f, "4.833333"}, {0.1f, "0.1"}, {-0.25f, "-0.25"}, {2000, "2000"},
-               {1e20f, "1e+20"}, {1e-5f, "1e-05"}, {123456789.0f, "123456792"},
+  } cases[] = {{0, "0"},
+               {3, "3"},
+               {6.5f, "6.5"},
+               {7, "7"},
+               {4.833333f, "4.833333"},
+               {0.1f, "0.1"},
+               {-0.25f, "-0.25"},
+               {2000, "2000"},
+               {1e20f, "1e+20"},
+               {1e-5f, "1e-05"},
+               {123456789.0f, "123456792"},
                {std::numeric_limits<float>::denorm_min(), "1e-45"}};
   for (const auto& c : cases) EXPECT_EQ(shortestText(c.value), c.text) << c.text;
 }

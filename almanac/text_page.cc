@@ -93,8 +93,8 @@ void games(Page& p, const Almanac& a) {
   for (std::size_t i = 0; i < a.games.size(); ++i) {
     const GameFact& g = a.games[i];
     std::string shows = g.lastShow < g.firstShow ? "no shows"
-                        : "shows " + std::to_string(g.firstShow) + " to " +
-                              std::to_string(g.lastShow);
+                                                 : "shows " + std::to_string(g.firstShow) + " to " +
+                                                       std::to_string(g.lastShow);
     p.line("  " + right(std::to_string(i + 1), 3) + "  " + pad(shows, 24) +
            std::string(nameOf(g.end)));
   }
@@ -122,11 +122,10 @@ void lineage(Page& p, const Almanac& a) {
     std::string from = r.fromShow < g.firstShow
                            ? "held at the start of game " + std::to_string(r.game)
                            : "won in show " + std::to_string(r.fromShow);
-    std::string to = !r.toShow   ? "still held"
+    std::string to = !r.toShow  ? "still held"
                      : r.lostTo ? "lost in show " + std::to_string(*r.toShow) + " to " + *r.lostTo +
                                       " (" + kindOf(*r.lostIn) + ")"
-                                : "held to the end of the game, show " +
-                                      std::to_string(*r.toShow);
+                                : "held to the end of the game, show " + std::to_string(*r.toShow);
     p.wrap("      " + from + "; " + std::to_string(r.defences) +
                (r.defences == 1 ? " defence; " : " defences; ") + to,
            8);
@@ -157,8 +156,8 @@ void best(Page& p, const Almanac& a) {
   p.heading("The ten best matches");
   for (const MatchRef& m : bestMatches(a, 10)) {
     p.line(right(shortestText(m.match->rating), 9) + "  show " +
-           right(std::to_string(m.show->number), 5) + "  " + fit(m.match->winner(), 20) +
-           " def " + fit(m.match->loser(), 20) + " (" + kindOf(*m.match) + ")");
+           right(std::to_string(m.show->number), 5) + "  " + fit(m.match->winner(), 20) + " def " +
+           fit(m.match->loser(), 20) + " (" + kindOf(*m.match) + ")");
   }
 }
 

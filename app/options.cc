@@ -147,7 +147,7 @@ std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view
     }
     const std::size_t eq = arg.find('=');
     const std::string_view name = arg.substr(0, eq);
-    std::optional<std::string>* target = name == "--html" ? &out.htmlPath
+    std::optional<std::string>* target = name == "--html"   ? &out.htmlPath
                                          : name == "--json" ? &out.jsonPath
                                                             : nullptr;
     if (target == nullptr) return errorLine("option " + quoted(name) + " does not go with almanac");

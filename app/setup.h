@@ -20,10 +20,10 @@ namespace zkp {
 
 // The ways the program runs a game, one wiring each.
 enum class Mode : std::uint8_t {
-  Play,    // a new game on the terminal
-  Script,  // a new game from a key script (--script)
-  Resume,  // a journal's game replayed, then played on (--resume)
-  Replay,  // a journal's game played back (--replay)
+  Play,     // a new game on the terminal
+  Script,   // a new game from a key script (--script)
+  Resume,   // a journal's game replayed, then played on (--resume)
+  Replay,   // a journal's game played back (--replay)
   Almanac,  // a journal's game replayed at once for its history (zkp almanac)
 };
 

@@ -39,8 +39,8 @@ struct Plan {
   Display* display = nullptr;               // null: nothing is shown
   RunOutputs out;
   const std::string* journalPath = nullptr;  // the journal replayed, for the error line
-  bool resumed = false;               // nothing is shown or framed until the journal runs out
-  std::optional<double> replaySpeed;  // a replay: its cast keeps the journal's time
+  bool resumed = false;                // nothing is shown or framed until the journal runs out
+  std::optional<double> replaySpeed;   // a replay: its cast keeps the journal's time
   CareerListener* listener = nullptr;  // told the career's facts
   bool keepsCard = true;               // false: no card file is written
 };

@@ -42,7 +42,7 @@ struct RunEnd {
   // a journal event that does not fit the game, or why the journal could
   // not be written. nullopt for every end of the game itself (status 0).
   std::optional<std::string> error;
-  Screen last;  // the screen as the game left it
+  Screen last;                      // the screen as the game left it
   EndCause cause = EndCause::None;  // what ended the game, as the console saw it
 };
 

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 journal() {  # SHOWS DIR: a journal of SHOWS narrated shows in DIR/career.zkj
   mkdir -p "$2"
-  "$build/tests/soak/soak" --shows "$1" --dir "$2" >/dev/null
+  "$build/soak/soak" --shows "$1" --dir "$2" >/dev/null
   (cd "$2" && "$OLDPWD/$zkp" --script soak.keys --journal career.zkj \
       --clock 12:00:00.00+7 --frames /dev/null)
 }

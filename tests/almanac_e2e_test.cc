@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,11 +34,10 @@ std::string show(const std::vector<std::string>& sides, const std::string& gimmi
 // which asks again.
 const std::string kKeys = std::string(230, 'k') + "\n";
 
-const std::vector<std::string> kFirstCard = {"Rex Danforth", "B1", "A2", "B2", "A3", "B3",
+const std::vector<std::string> kFirstCard = {"Rex Danforth", "B1", "A2", "B2", "A3",  "B3",
                                              "A4",           "B4", "A5", "B5", "Chal"};
-const std::vector<std::string> kPlainCard = {"A", "B", "A", "B", "A", "B",
-                                             "A", "B", "A", "B", "C"};
-const std::vector<std::string> kChalCard = {"A", "B", "A", "B", "A", "B",
+const std::vector<std::string> kPlainCard = {"A", "B", "A", "B", "A", "B", "A", "B", "A", "B", "C"};
+const std::vector<std::string> kChalCard = {"A", "B", "A", "B", "A",   "B",
                                             "A", "B", "A", "B", "Chal"};
 
 struct Career {
@@ -89,9 +87,9 @@ Told play(const Career& c) {
   Told t{makeTempDir(), ""};
   t.journal = t.dir + "/career.zkj";
   writeFile(t.dir + "/keys", c.keys);
-  const RunResult r = runZkp({"--script", "keys", "--journal", "career.zkj", "--clock", c.clock,
-                              "--frames", "/dev/null"},
-                             "", t.dir);
+  const RunResult r = runZkp(
+      {"--script", "keys", "--journal", "career.zkj", "--clock", c.clock, "--frames", "/dev/null"},
+      "", t.dir);
   EXPECT_EQ(r.status, 0) << r.err;
   return t;
 }
@@ -107,8 +105,8 @@ std::vector<std::string> split(const std::string& text, char by) {
 }
 
 int check(const std::string& what, const std::string& file) {
-  const std::string command = "python3 " ZKP_SOURCE_DIR "/tools/check_almanac.py " + what + " " +
-                              file + " >&2";
+  const std::string command =
+      "python3 " ZKP_SOURCE_DIR "/tools/check_almanac.py " + what + " " + file + " >&2";
   return std::system(command.c_str());
 }
 
@@ -195,8 +193,8 @@ TEST(Almanac, RefusesWhatReplayRefusesAndWritesNothing) {
   const std::string dir = makeTempDir();
   writeFile(dir + "/bad.zkj", "zkp-journal 1 clock local\nsession 12:00:00.00\nnonsense\n");
   const RunResult replay = runZkp({"--replay", dir + "/bad.zkj"});
-  const RunResult almanac = runZkp({"almanac", dir + "/bad.zkj", "--html", dir + "/a.html",
-                                    "--json", dir + "/a.json"});
+  const RunResult almanac =
+      runZkp({"almanac", dir + "/bad.zkj", "--html", dir + "/a.html", "--json", dir + "/a.json"});
   EXPECT_EQ(almanac.status, 2);
   EXPECT_EQ(almanac.err, replay.err);
   EXPECT_EQ(almanac.out, "");
