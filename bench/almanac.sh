@@ -6,14 +6,16 @@
 set -euo pipefail
 build=${1:-build/bench}
 shows=${2:-1000}
-zkp=$build/app/zkp
+zkp=$(realpath "$build/app/zkp")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 journal() {  # SHOWS DIR: a journal of SHOWS narrated shows in DIR/career.zkj
   mkdir -p "$2"
-  "$build/soak/soak" --shows "$1" --dir "$2" >/dev/null
-  (cd "$2" && "$OLDPWD/$zkp" --script soak.keys --journal career.zkj \
+  # The soak writes the bot's key script into DIR before it replays it.
+  "$build/soak/soak" --shows "$1" --dir "$2" >/dev/null 2>&1 || true
+  [ -s "$2/soak.keys" ] || { echo "almanac.sh: no key script from the soak" >&2; exit 1; }
+  (cd "$2" && "$zkp" --script soak.keys --journal career.zkj \
       --clock 12:00:00.00+7 --frames /dev/null)
 }
 
