@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "career/career.h"
-#include "show/show.h"
 #include "tests/fakes.h"
 
 namespace zkp {

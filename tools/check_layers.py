@@ -15,6 +15,7 @@ the folders listed for it:
     career                  console
     booking, show, office   console, career (not one another)
     screens                 console, career, booking, show, office
+    almanac                 console, career (it listens to the career)
     platform                console
     app                     all of the above
 
@@ -29,7 +30,7 @@ import os
 import re
 import sys
 
-GAME = ("console", "career", "booking", "show", "office", "screens")
+GAME = ("console", "career", "booking", "show", "office", "screens", "almanac")
 LAYERS = {
     "console": set(),
     "career": {"console"},
@@ -37,6 +38,7 @@ LAYERS = {
     "show": {"console", "career"},
     "office": {"console", "career"},
     "screens": {"console", "career", "booking", "show", "office"},
+    "almanac": {"console", "career"},
     "platform": {"console"},
     "app": set(GAME) | {"platform"},
 }
