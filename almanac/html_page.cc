@@ -92,8 +92,11 @@ std::string key(const std::vector<std::pair<std::string, std::string>>& entries)
   std::string s = "<p class=\"key\">";
   for (const auto& [colour, label] : entries) {
     s += "<span><svg viewBox=\"0 0 20 10\" style=\"width:20px;border:none\"><rect width=\"20\" "
-         "height=\"10\" fill=\"" +
-         colour + "\"></rect></svg> " + label + "</span>";
+         "height=\"10\" fill=\"";
+    s += colour;
+    s += "\"></rect></svg> ";
+    s += label;
+    s += "</span>";
   }
   return s + "</p>";
 }

@@ -57,11 +57,11 @@ bool readsBack(const Decimal& d, float value) {
 // the far side may.
 Decimal shortest(float value) {
   for (int p = 1; p < 9; ++p) {
-    const Decimal near = rounded(value, p);
+    Decimal near = rounded(value, p);
     if (readsBack(near, value)) return near;
     const double n =
         std::strtod((near.digits + "e" + std::to_string(near.exponent - p + 1)).c_str(), nullptr);
-    const Decimal far = step(near, n < static_cast<double>(value));
+    Decimal far = step(near, n < static_cast<double>(value));
     if (readsBack(far, value)) return far;
   }
   return rounded(value, 9);  // nine digits always read back
@@ -81,7 +81,7 @@ std::string plain(const Decimal& d, float value) {
     std::snprintf(exact, sizeof exact, "%.0f", static_cast<double>(value));
     return exact;
   }
-  return s.insert(static_cast<std::size_t>(e + 1), ".");
+  return s.insert(static_cast<std::size_t>(e) + 1, ".");
 }
 
 std::string scientific(const Decimal& d) {

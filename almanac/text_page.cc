@@ -126,9 +126,11 @@ void lineage(Page& p, const Almanac& a) {
                      : r.lostTo ? "lost in show " + std::to_string(*r.toShow) + " to " + *r.lostTo +
                                       " (" + kindOf(*r.lostIn) + ")"
                                 : "held to the end of the game, show " + std::to_string(*r.toShow);
-    p.wrap("      " + from + "; " + std::to_string(r.defences) +
-               (r.defences == 1 ? " defence; " : " defences; ") + to,
-           8);
+    std::string line = "      " + from;
+    line += "; " + std::to_string(r.defences);
+    line += r.defences == 1 ? " defence; " : " defences; ";
+    line += to;
+    p.wrap(line, 8);
   }
 }
 

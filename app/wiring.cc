@@ -136,8 +136,8 @@ RunEnd Run::play() {
   Keyboard& keys = stepping_ ? static_cast<Keyboard&>(*stepping_) : session_->keyboard();
   Display& display = wireDisplay();
   FrameSink* frames = wireFrames();
-  CardStore& card = plan_.keepsCard ? static_cast<CardStore&>(card_) : noCard_;
-  Console console({keys, display, journalCard_.emplace(card, *session_), frames});
+  CardStore* card = plan_.keepsCard ? static_cast<CardStore*>(&card_) : &noCard_;
+  Console console({keys, display, journalCard_.emplace(*card, *session_), frames});
   journalCard_->watch(console);
   Random random(session_->clock());
   Game game{GameState{}, console, random, plan_.listener};

@@ -26,7 +26,7 @@ std::string repeat(const std::string& s, int n) {
 // match's type as it was ("n": a standard match, narrated).
 std::string show(const std::vector<std::string>& sides, const std::string& gimmick6) {
   std::string keys = "1\n";
-  for (int m = 0; m < 5; ++m) keys += sides[2 * m] + "\n" + sides[2 * m + 1] + "\nx\n";
+  for (std::size_t m = 0; m < 5; ++m) keys += sides[2 * m] + "\n" + sides[2 * m + 1] + "\nx\n";
   return keys + sides[10] + "\n" + gimmick6 + "\n";
 }
 
