@@ -7,9 +7,10 @@ FUZZ_SECONDS ?= 60
 deps:
 	@bash scripts/install-deps.sh
 
+# Quiet unless it fails: then all of the build's output is shown.
 build-release: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS)
+	@bash scripts/quietly.sh cmake --preset release
+	@bash scripts/quietly.sh cmake --build --preset release -j $(JOBS)
 
 play: build-release
 	@./build/release/app/zkp $(ARGS)

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <optional>
 
+#include "console/concat.h"
 #include "console/decimal_value.h"
 
 namespace zkp {
@@ -49,7 +50,7 @@ std::string errorLine(std::string_view what) {
   return "zkp: " + std::string(what) + "; try 'zkp --help'";
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return concat({"'", text, "'"}); }
 
 const KnownOption* findOption(std::string_view name) {
   for (const auto& entry : kKnownOptions) {

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "console/char_width.h"
+#include "console/concat.h"
 #include "console/utf8.h"
 
 namespace zkp {
@@ -79,7 +80,7 @@ std::string castHeaderLine(std::int64_t timestamp) {
 std::string castEventLine(double seconds, std::string_view output) {
   char time[32];
   std::snprintf(time, sizeof time, "%.6f", seconds < 0 ? 0.0 : seconds);
-  return "[" + std::string(time) + ", \"o\", " + jsonString(output) + "]\n";
+  return concat({"[", time, ", \"o\", ", jsonString(output), "]\n"});
 }
 
 std::int64_t castTimestampNow() { return static_cast<std::int64_t>(std::time(nullptr)); }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/concat.h"
 #include "console/screen.h"
 
 namespace zkp {
@@ -22,9 +23,9 @@ std::string_view reasonName(FrameReason reason) {
 void FrameWriter::frame(const Screen& screen, FrameReason reason) {
   ++count_;
   if (!ok_) return;
-  std::string text = "=== frame " + std::to_string(count_) + " ";
-  text += reasonName(reason);
-  text += " " + std::to_string(screen.row()) + "," + std::to_string(screen.col()) + "\n";
+  std::string text =
+      concat({"=== frame ", std::to_string(count_), " ", reasonName(reason), " ",
+              std::to_string(screen.row()), ",", std::to_string(screen.col()), "\n"});
   for (int row = 1; row <= Screen::kRows; ++row) {
     text += screen.rowText(row);
     text += '\n';

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/char_width.h"
+#include "console/concat.h"
 #include "console/console.h"
 #include "console/utf8.h"
 #include "platform/key_names.h"
@@ -162,7 +163,7 @@ std::string journalKeyText(Key key) {
     case KeyName::Other: return "<Other>";
     default: break;
   }
-  return "<" + keyName(key) + ">";
+  return concat({"<", keyName(key), ">"});
 }
 
 std::optional<Key> parseJournalKey(std::string_view text) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "console/concat.h"
+
 namespace zkp {
 namespace {
 
@@ -36,7 +38,7 @@ std::string keyName(Key key) {
   switch (key.name) {
     case KeyName::Char: return key.ch == U'<' ? "lt" : "";
     case KeyName::Ctrl: return std::string("C-") + static_cast<char>(key.ch);
-    case KeyName::Function: return "F" + std::to_string(key.ch);
+    case KeyName::Function: return concat({"F", std::to_string(key.ch)});
     case KeyName::Other: return "";
     default: break;
   }

@@ -29,5 +29,7 @@ echo "Installing missing build dependencies: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq "${missing[@]}"
+# apt's progress is held back; shown in full if it fails.
+quietly="$(dirname "$0")/quietly.sh"
+bash "$quietly" $sudo apt-get update -qq
+bash "$quietly" $sudo apt-get install -y -qq "${missing[@]}"
