@@ -13,12 +13,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/game_loop.h"
 #include "fuzz/fuzz_check.h"
 #include "platform/journal.h"
 #include "platform/journal_card_store.h"
 #include "platform/journal_format.h"
 #include "platform/journal_gates.h"
+#include "screens/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp::fuzz {

@@ -22,8 +22,9 @@ the folders listed for it:
 A test beside the code (any source of an executable that no library also
 builds, and a header that only such files include) may also include the
 folders of every library its executable links, as the CMakeLists files say.
-tests/, fuzz/, bench/ and tools/ are free. An include must name a file from
-the source root ("career/game_state.h").
+tests/, fuzz/, bench/ and tools/ are free to include any folder. Every
+include, theirs too, must name a file from the source root
+("career/game_state.h").
 """
 
 import os
@@ -200,12 +201,12 @@ def check(root):
     findings = []
     for path in files:
         folder = top(path)
-        if folder in FREE:
-            continue
         for line, inc in includes[path]:
             if os.path.normpath(inc) not in known:
                 findings.append('%s:%d: "%s" is not a file named from the source root'
                                 % (path, line, inc))
+                continue
+            if folder in FREE:
                 continue
             if folder not in LAYERS:
                 findings.append('%s:%d: "%s": the folder %s/ has no place in the layering '
@@ -229,7 +230,7 @@ def main(argv):
     for f in findings:
         print(f)
     if findings:
-        print("layers: %d includes cross the layering" % len(findings))
+        print("layers: %d includes refused" % len(findings))
         return 1
     print("layers: %d files, no include crosses the layering" % len(files))
     return 0

@@ -133,8 +133,9 @@ class LayersTest(unittest.TestCase):
         self.assertEqual(len(findings(extra)), 1)
 
     def test_includes_must_name_a_file_from_the_root(self):
-        found = findings({"career/b.cc": '#include "a.h"\n#include "career/none.h"\n'})
-        self.assertEqual(len(found), 2, found)
+        found = findings({"career/b.cc": '#include "a.h"\n#include "career/none.h"\n',
+                          "fuzz/b.cc": '#include "app/gone.h"\n'})  # free folders too
+        self.assertEqual(len(found), 3, found)
         self.assertTrue(all("not a file named from the source root" in f for f in found), found)
 
     def test_a_folder_outside_the_layering_is_named(self):
