@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+
+#include "console/concat.h"
 
 namespace zkp {
 namespace {
@@ -35,7 +38,7 @@ Decimal step(Decimal d, bool up) {
   std::size_t i = p;
   if (up) {
     while (i > 0 && s[i - 1] == '9') s[--i] = '0';
-    if (i == 0) return Decimal{"1" + std::string(p - 1, '0'), d.exponent + 1};
+    if (i == 0) return Decimal{concat({"1", std::string(p - 1, '0')}), d.exponent + 1};
     ++s[i - 1];
   } else {
     while (i > 0 && s[i - 1] == '0') s[--i] = '9';
@@ -81,12 +84,14 @@ std::string plain(const Decimal& d, float value) {
     std::snprintf(exact, sizeof exact, "%.0f", static_cast<double>(value));
     return exact;
   }
-  return s.insert(static_cast<std::size_t>(e) + 1, ".");
+  const std::string_view digits = s;
+  const std::size_t point = static_cast<std::size_t>(e) + 1;
+  return concat({digits.substr(0, point), ".", digits.substr(point)});
 }
 
 std::string scientific(const Decimal& d) {
   std::string s = d.digits.substr(0, 1);
-  if (d.digits.size() > 1) s += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) s += concat({".", std::string_view(d.digits).substr(1)});
   const int e = std::abs(d.exponent);
   s += d.exponent < 0 ? "e-" : "e+";
   if (e < 10) s += '0';

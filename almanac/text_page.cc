@@ -5,6 +5,7 @@
 #include "almanac/pages.h"
 #include "almanac/records.h"
 #include "almanac/shortest_float.h"
+#include "console/concat.h"
 #include "console/utf8.h"
 
 namespace zkp {
@@ -42,7 +43,7 @@ std::string fixed2(double v) {
   return s;
 }
 
-std::string money(std::int32_t m) { return "$" + std::to_string(m); }
+std::string money(std::int32_t m) { return concat({"$", std::to_string(m)}); }
 
 class Page {
  public:
