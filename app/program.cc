@@ -1,7 +1,11 @@
 #include "app/program.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "almanac/collector.h"
 #include "almanac/pages.h"
@@ -60,9 +64,27 @@ RunEnd run(const Options& o, Prepared& p) {
   return {};
 }
 
+// Why the frames or the cast could not all be written, as an error line: a
+// full disk, a closed standard output, a pipe whose reader has gone.
+std::optional<std::string> outputFailure(const Options& o, const Prepared& p) {
+  for (auto [file, path, what] : {std::tuple{p.frames.get(), &o.framesPath, "the frames"},
+                                  std::tuple{p.cast.get(), &o.castPath, "the cast"}}) {
+    if (file == nullptr) continue;
+    errno = 0;
+    const bool failed = std::fflush(file) != 0 || std::ferror(file) != 0;
+    if (!failed) continue;
+    const std::string name = **path == "-" ? "standard output" : **path;
+    return "zkp: " + name + ": writing " + what + " failed" +
+           (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+  }
+  return std::nullopt;
+}
+
 // The terminal is given back as it was; the last screen stays on it after
-// a game's end, and a run ended by its journal says why on one line.
-int finish(Prepared& p, const RunEnd& end) {
+// a game's end, and a run ended by its journal, or whose frames or cast
+// could not be written, says why on one line.
+int finish(const Options& o, Prepared& p, RunEnd end) {
+  if (!end.error) end.error = outputFailure(o, p);
   if (end.error) {
     p.terminal.reset();
     return usageError(*end.error);
@@ -83,7 +105,7 @@ int runProgram(std::span<const std::string_view> args) {
   Prepared prepared;
   if (auto error = prepare(options, prepared)) return usageError(*error);
   if (prepared.mode == Mode::Almanac) return tellAlmanac(options, prepared);
-  return finish(prepared, run(options, prepared));
+  return finish(options, prepared, run(options, prepared));
 }
 
 }  // namespace zkp

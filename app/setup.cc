@@ -31,7 +31,14 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
   const JournalUse use = !o.resumePath ? JournalUse::Replay
                          : o.repair    ? JournalUse::Repair
                                        : JournalUse::Resume;
-  auto loaded = loadJournal(*path, use);
+  // A journal to go on with is held, under its lock, from before it is read
+  // to the run's end.
+  if (o.resumePath) {
+    auto locked = LockedJournal::lock(*path);
+    if (auto* error = std::get_if<std::string>(&locked)) return *error;
+    p.locked.emplace(std::get<LockedJournal>(std::move(locked)));
+  }
+  auto loaded = loadJournal(*path, use, p.locked ? &*p.locked : nullptr);
   if (auto* error = std::get_if<std::string>(&loaded)) return *error;
   p.journal = std::get<JournalText>(std::move(loaded));
   return std::nullopt;
@@ -73,6 +80,42 @@ std::optional<std::string> checkScreenFree(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
+// An output that is the journal, the key script or another output would
+// overwrite it: the frames, the cast and the card file must each be a file
+// of their own (regular files only: `--script - --frames -` on one
+// terminal is fine).
+std::optional<std::string> checkOwnFiles(const Options& o, Prepared&) {
+  struct Named {
+    std::string what;
+    std::optional<FileIdentity> id;
+    bool output;
+  };
+  std::vector<Named> files;
+  auto add = [&](const std::optional<std::string>& path, const std::string& what, bool output,
+                 bool standardOutput) {
+    if (path)
+      files.push_back({what + " '" + *path + "'", fileIdentity(*path, standardOutput), output});
+  };
+  add(o.journalPath  ? o.journalPath
+      : o.resumePath ? o.resumePath
+                     : o.replayPath,
+      "the journal", false, false);
+  add(o.scriptPath, "the key script", false, false);
+  add(o.framesPath, "the frames", true, true);
+  add(o.castPath, "the cast", true, true);
+  add(std::string("Show.html"), "the card file", true, true);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      const Named& a = files[i];
+      const Named& b = files[j];
+      if ((a.output || b.output) && a.id && a.id == b.id) {
+        return "zkp: " + a.what + " and " + b.what + " are one file; give each a file of its own";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // Opens the frames and cast files and starts a new journal.
 std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
   for (auto [path, file, what] : {std::tuple{&o.framesPath, &p.frames, "frames"},
@@ -87,7 +130,7 @@ std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
     if (auto* error = std::get_if<std::string>(&created)) return *error;
     p.writer = std::get<std::unique_ptr<JournalWriter>>(std::move(created));
   }
-  if (o.resumePath) p.writer = JournalWriter::appendLater(*o.resumePath);
+  if (o.resumePath) p.writer = JournalWriter::appendTo(*o.resumePath, std::move(*p.locked));
   return std::nullopt;
 }
 
@@ -121,8 +164,8 @@ std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
 }
 
 // The checks, in order: each may refuse the run, and none writes anything.
-constexpr Step kChecks[] = {loadInputs, checkResumedClock, checkTerminal, checkScreenFree,
-                            checkAlmanacOutputs};
+constexpr Step kChecks[] = {checkOwnFiles, loadInputs, checkResumedClock, checkTerminal,
+                            checkScreenFree, checkAlmanacOutputs};
 // Then what makes the run's files and takes the terminal over.
 constexpr Step kMakers[] = {openOutputs, openTerminal};
 

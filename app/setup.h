@@ -46,6 +46,7 @@ struct Prepared {
   Mode mode = Mode::Play;
   std::optional<ScriptKeyboard> script;
   std::optional<JournalText> journal;       // to resume or replay
+  std::optional<LockedJournal> locked;      // the journal resumed, until its writer takes it
   std::optional<ScriptClockSetting> clock;  // the clock a new game plays with
   // Decided by the checks: the run takes the terminal over (every run with
   // the player's keys; a replay where there is a terminal to show it on).

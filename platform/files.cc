@@ -7,34 +7,43 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 
 #include "platform/key_script.h"
 
 namespace zkp {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  if (path == "-") {
-    std::ostringstream s;
-    s << std::cin.rdbuf();
-    if (std::cin.bad()) return std::nullopt;
-    return s.str();
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
+                                         std::string& why) {
+  const bool standardInput = path == "-";
+  const int fd = standardInput ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) why = std::strerror(EISDIR);
+  char buffer[65536];
+  while (why.empty()) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) why = std::strerror(errno);
+    if (n <= 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > limit) {
+      why = "it is longer than " + std::to_string(limit >> 20) + " MB";
+    } else {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  if (!standardInput) ::close(fd);
+  if (!why.empty()) return std::nullopt;
   return bytes;
 }
 
 std::variant<std::vector<Key>, std::string> loadKeyScript(const std::string& path) {
-  const std::optional<std::string> bytes = readWholeFile(path);
-  if (!bytes) {
-    return "zkp: cannot read key script '" + path + "': " + std::strerror(errno);
-  }
+  std::string why;
+  const std::optional<std::string> bytes = readWholeFile(path, kMaxKeyScriptBytes, why);
+  if (!bytes) return "zkp: cannot read key script '" + path + "': " + why;
   auto parsed = parseKeyScript(*bytes);
   if (auto* e = std::get_if<KeyScriptError>(&parsed)) {
     return "zkp: " + path + ":" + std::to_string(e->line) + ":" + std::to_string(e->column) + ": " +
@@ -95,6 +104,25 @@ std::optional<std::string> writeFileWhole(const std::string& path, std::string_v
     return failed(error);
   }
   return std::nullopt;
+}
+
+std::optional<FileIdentity> fileIdentity(const std::string& path, bool standardOutput) {
+  struct stat st {};
+  const bool dash = path == "-";
+  const int found = dash ? ::fstat(standardOutput ? STDOUT_FILENO : STDIN_FILENO, &st)
+                         : ::stat(path.c_str(), &st);
+  if (found == 0) {
+    if (!S_ISREG(st.st_mode)) return std::nullopt;
+    return FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                        static_cast<unsigned long long>(st.st_ino), ""};
+  }
+  if (dash || errno != ENOENT) return std::nullopt;
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  if (::stat(dir.c_str(), &st) != 0) return std::nullopt;
+  return FileIdentity{static_cast<unsigned long long>(st.st_dev),
+                      static_cast<unsigned long long>(st.st_ino),
+                      slash == std::string::npos ? path : path.substr(slash + 1)};
 }
 
 void OutputCloser::operator()(std::FILE* f) const {

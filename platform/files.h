@@ -3,6 +3,7 @@
 // whole before the game starts, and the frames and cast files written as it
 // goes. "-" names standard input or output.
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,14 +16,33 @@
 
 namespace zkp {
 
-// The whole content of the file at `path` ("-": standard input); nullopt
-// with errno set when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
+// The most a key script may hold.
+inline constexpr std::size_t kMaxKeyScriptBytes = std::size_t{64} << 20;
+
+// The whole content of the file at `path` ("-": standard input), at most
+// `limit` bytes; nullopt with `why` set when it cannot be read (a
+// directory, a read error, more than `limit` bytes).
+std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
+                                         std::string& why);
 
 // The keys of the key script at `path` ("-": standard input), or an error
 // line ready to show (no line end): the file cannot be read, or where it
-// cannot be parsed, as FILE:LINE:COLUMN.
+// cannot be parsed, as FILE:LINE:COLUMN. At most kMaxKeyScriptBytes.
 std::variant<std::vector<Key>, std::string> loadKeyScript(const std::string& path);
+
+// Which file a name stands for: a regular file's device and inode (or, for
+// a name that does not exist yet, its directory's and the name), so that
+// two names of one file can be told. "-" stands for standard input or
+// output as `standardOutput` says. nullopt for anything but a regular file
+// (a terminal, a pipe, a device), which two names may well share.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  std::string name;  // for a file yet to be made: its name in that directory
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+std::optional<FileIdentity> fileIdentity(const std::string& path, bool standardOutput);
 
 // Closes an output file, standard output excepted.
 struct OutputCloser {

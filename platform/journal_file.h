@@ -8,11 +8,38 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/journal_format.h"
 
 namespace zkp {
+
+// A journal held open for the whole run that goes on with it, under an
+// exclusive fcntl lock: a second game of the same journal is refused while
+// the first one runs. The lock goes with the descriptor's closing (and
+// with any other descriptor of the file that the process closes, so the
+// run reads, repairs and appends through this one alone).
+class LockedJournal {
+ public:
+  // Opens the journal at `path`, a regular file, and locks it; an error
+  // line naming the file (and the process that holds it, where another
+  // game does) when it cannot be.
+  static std::variant<LockedJournal, std::string> lock(const std::string& path);
+
+  LockedJournal(LockedJournal&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  LockedJournal& operator=(LockedJournal&&) = delete;
+  LockedJournal(const LockedJournal&) = delete;
+  ~LockedJournal();
+
+  int fd() const { return fd_; }
+  // Gives the descriptor (and the lock with it) to a JournalWriter.
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  explicit LockedJournal(int fd) : fd_(fd) {}
+  int fd_;
+};
 
 // How a journal is read: to be replayed, to be resumed (a torn last line is
 // named with the way to repair it), or to be resumed after repairing a torn
@@ -20,11 +47,13 @@ namespace zkp {
 // exist yet), then cut back to its last whole line.
 enum class JournalUse : std::uint8_t { Replay, Resume, Repair };
 
-// Reads and parses the journal at `path` ("-": standard input). An error
-// line ready to show (no line end) naming the file, and the line where
-// there is one.
+// Reads and parses the journal at `path` ("-": standard input), as a
+// stream of any length; through `locked` where the run holds it (resume
+// and repair). An error line ready to show (no line end) naming the file,
+// and the line where there is one.
 std::variant<JournalText, std::string> loadJournal(const std::string& path,
-                                                   JournalUse use = JournalUse::Replay);
+                                                   JournalUse use = JournalUse::Replay,
+                                                   const LockedJournal* locked = nullptr);
 
 // Where live events are recorded.
 class JournalRecorder {
@@ -44,10 +73,10 @@ class JournalWriter : public JournalRecorder {
   static std::variant<std::unique_ptr<JournalWriter>, std::string> create(
       const std::string& path, const JournalHeader& header);
 
-  // Goes on with the journal at `path`: it is opened for appending only at
-  // the first event recorded, so a run that never records leaves the file
-  // exactly as it was.
-  static std::unique_ptr<JournalWriter> appendLater(const std::string& path);
+  // Goes on with the journal at `path`, held by `locked`: appending starts
+  // only at the first event recorded, so a run that never records leaves
+  // the file exactly as it was.
+  static std::unique_ptr<JournalWriter> appendTo(const std::string& path, LockedJournal locked);
 
   ~JournalWriter() override;
   JournalWriter(const JournalWriter&) = delete;
@@ -69,7 +98,7 @@ class JournalWriter : public JournalRecorder {
 
  private:
   JournalWriter(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
-  bool openForAppending();
+  bool startAppending();
   bool writeLine(const std::string& line);
   void fail(const std::string& what, int error);
 
@@ -77,6 +106,7 @@ class JournalWriter : public JournalRecorder {
   int fd_ = -1;         // the open journal, or -1
   long long size_ = 0;  // bytes in the file after its last whole line
   bool failed_ = false;
+  bool started_ = false;  // the file's size is known: lines go at its end
   std::string error_;
 };
 

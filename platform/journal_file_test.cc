@@ -1,9 +1,12 @@
 #include "platform/journal_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -69,26 +72,78 @@ TEST_F(JournalFileTest, AnExistingFileIsNeverOverwritten) {
   EXPECT_NE(std::get<std::string>(nowhere).find("No such file"), std::string::npos);
 }
 
+std::unique_ptr<JournalWriter> appendTo(const std::string& path) {
+  auto locked = LockedJournal::lock(path);
+  if (auto* error = std::get_if<std::string>(&locked)) {
+    ADD_FAILURE() << *error;
+    return nullptr;
+  }
+  return JournalWriter::appendTo(path, std::get<LockedJournal>(std::move(locked)));
+}
+
 TEST_F(JournalFileTest, AJournalGoneOnWithIsTouchedOnlyAtItsFirstNewEvent) {
   const std::string before = "zkp-journal 1 clock local\nkey 12:00:00.07 A\n";
   writeText(path_, before);
-  auto writer = JournalWriter::appendLater(path_);
+  auto writer = appendTo(path_);
+  ASSERT_NE(writer, nullptr);
   EXPECT_EQ(fileText(path_), before);
   ASSERT_TRUE(writer->record(kReading));
   EXPECT_EQ(fileText(path_), before + "clock 12:00:00.14\n");
 }
 
 TEST_F(JournalFileTest, AFailedWriteIsReportedAndRefusesEveryLaterEvent) {
-  auto full = JournalWriter::appendLater("/dev/full");
-  EXPECT_FALSE(full->record(kKey));
-  EXPECT_NE(full->error().find("/dev/full: writing the journal failed"), std::string::npos)
-      << full->error();
-  auto missing = JournalWriter::appendLater(path_);
-  EXPECT_FALSE(missing->record(kKey));
-  EXPECT_NE(missing->error().find("cannot append"), std::string::npos) << missing->error();
+  const std::string before = "zkp-journal 1 clock local\n";
+  writeText(path_, before);
+  auto writer = appendTo(path_);
+  ASSERT_NE(writer, nullptr);
+  // The file may grow no further: the write fails with EFBIG.
+  const auto old = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+  rlimit small = limit;
+  small.rlim_cur = before.size();
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_FALSE(writer->record(kKey));
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::signal(SIGXFSZ, old);
+  EXPECT_NE(writer->error().find(": writing the journal failed: File too large"), std::string::npos)
+      << writer->error();
+  EXPECT_FALSE(writer->record(kKey));  // failed for good
+  EXPECT_EQ(fileText(path_), before);
+}
+
+// One game of a journal at a time: the lock is taken by the first and
+// refused, naming that process, to a second (here another process, since
+// fcntl locks are the process's own).
+TEST_F(JournalFileTest, AJournalIsLockedByOneGameAtATime) {
+  const auto missing = LockedJournal::lock((dir_ / "missing").string());
+  ASSERT_TRUE(std::holds_alternative<std::string>(missing));
+  EXPECT_NE(std::get<std::string>(missing).find("No such file"), std::string::npos);
+  const auto device = LockedJournal::lock("/dev/null");
+  ASSERT_TRUE(std::holds_alternative<std::string>(device));
+  EXPECT_NE(std::get<std::string>(device).find("not a regular file"), std::string::npos);
+
   writeText(path_, "zkp-journal 1 clock local\n");
-  EXPECT_FALSE(missing->record(kKey));  // failed for good
-  EXPECT_EQ(fileText(path_), "zkp-journal 1 clock local\n");
+  auto held = LockedJournal::lock(path_);
+  ASSERT_TRUE(std::holds_alternative<LockedJournal>(held)) << std::get<std::string>(held);
+  int pipes[2];
+  ASSERT_EQ(pipe(pipes), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const auto second = LockedJournal::lock(path_);
+    const std::string text =
+        std::holds_alternative<std::string>(second) ? std::get<std::string>(second) : "locked";
+    if (write(pipes[1], text.data(), text.size()) < 0) _exit(1);
+    _exit(0);
+  }
+  close(pipes[1]);
+  std::string got;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipes[0], buffer, sizeof buffer)) > 0;) got.append(buffer, n);
+  close(pipes[0]);
+  waitpid(child, nullptr, 0);
+  EXPECT_EQ(got, "zkp: the journal '" + path_ + "' is in use by another game (process " +
+                     std::to_string(getpid()) + "); one journal goes with one game at a time");
 }
 
 TEST_F(JournalFileTest, DiscardTakesBackAJournalJustMade) {

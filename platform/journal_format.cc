@@ -197,36 +197,65 @@ std::string journalEventLine(const JournalEvent& event) {
   return "";
 }
 
+bool JournalParser::take(std::string_view text, bool ended) {
+  if (error_) return false;
+  event_.reset();
+  ++line_;
+  const JournalError cutShort{line_, "the line is cut short: it has no line end"};
+  if (text.size() > kMaxJournalLine) {
+    error_ = JournalError{line_, "the line is too long to be a journal line (more than " +
+                                     std::to_string(kMaxJournalLine) + " bytes)"};
+    return false;
+  }
+  if (line_ == 1) {
+    // The version comes first: another version may differ in anything.
+    auto header = parseHeader(text);
+    if (auto* error = std::get_if<JournalError>(&header)) {
+      error_ = *error;
+    } else if (!ended) {
+      error_ = cutShort;
+    }
+    if (error_) return false;
+    header_ = std::get<JournalHeader>(header);
+    return true;
+  }
+  if (!ended) {
+    error_ = JournalError{line_, cutShort.message, true};
+    return false;
+  }
+  std::optional<JournalEvent> event = parseEvent(text);
+  if (!event) {
+    error_ = JournalError{line_, "not a journal event (a key, clock, session, back or fault line)"};
+    return false;
+  }
+  // The header is no event to take back.
+  if (event->kind == JournalEvent::Kind::Back && (event->from < 2 || event->from >= line_)) {
+    error_ = JournalError{line_, "a back line must name an earlier event line"};
+    return false;
+  }
+  event->line = line_;
+  event_ = std::move(event);
+  return true;
+}
+
+bool JournalParser::finish() {
+  if (!error_ && line_ == 0)
+    error_ = JournalError{1, "the journal is empty: it has no header line"};
+  return !error_;
+}
+
 std::variant<JournalText, JournalError> parseJournal(std::string_view bytes) {
-  if (bytes.empty()) return JournalError{1, "the journal is empty: it has no header line"};
+  JournalParser parser;
   JournalText journal;
-  int line = 0;
   for (std::size_t pos = 0; pos < bytes.size();) {
-    ++line;
     const std::size_t end = bytes.find('\n', pos);
     const std::string_view text = bytes.substr(pos, end - pos);
     pos = end == std::string_view::npos ? bytes.size() : end + 1;
-    const JournalError cutShort{line, "the line is cut short: it has no line end"};
-    if (line == 1) {
-      // The version comes first: another version may differ in anything.
-      auto header = parseHeader(text);
-      if (auto* error = std::get_if<JournalError>(&header)) return *error;
-      journal.header = std::get<JournalHeader>(header);
-      if (end == std::string_view::npos) return cutShort;
-      continue;
-    }
-    if (end == std::string_view::npos) return JournalError{line, cutShort.message, true};
-    std::optional<JournalEvent> event = parseEvent(text);
-    if (!event) {
-      return JournalError{line, "not a journal event (a key, clock, session, back or fault line)"};
-    }
-    // The header is no event to take back.
-    if (event->kind == JournalEvent::Kind::Back && (event->from < 2 || event->from >= line)) {
-      return JournalError{line, "a back line must name an earlier event line"};
-    }
-    event->line = line;
-    journal.events.push_back(*event);
+    if (!parser.take(text, end != std::string_view::npos)) return *parser.error();
+    if (parser.event()) journal.events.push_back(*parser.event());
   }
+  if (!parser.finish()) return *parser.error();
+  journal.header = parser.header();
   return journal;
 }
 

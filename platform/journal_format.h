@@ -111,11 +111,37 @@ struct JournalError {
 std::string journalHeaderLine(const JournalHeader& header);
 std::string journalEventLine(const JournalEvent& event);
 
-// Reads a whole journal. The error names the first line that is not what a
+// The longest line a journal may hold; a longer one is an error.
+inline constexpr std::size_t kMaxJournalLine = 1024;
+
+// Reads a journal a line at a time, so that a journal of any length is
+// read as a stream. The error names the first line that is not what a
 // journal holds: a missing or foreign header, another version (reported
 // before anything else is read), an event that cannot be read, a back line
-// that does not name an earlier event line, a last line without its line
-// feed.
+// that does not name an earlier event line, a line longer than any journal
+// line, a last line without its line feed.
+class JournalParser {
+ public:
+  // Takes the next line, without its line feed; `ended`: it had one (only
+  // the last line of a file may have none). False once the journal has
+  // gone wrong (see error()).
+  bool take(std::string_view line, bool ended);
+  // After the last line: false when the journal was wrong or empty.
+  bool finish();
+
+  // The event of the line just taken (none for the header).
+  const std::optional<JournalEvent>& event() const { return event_; }
+  const JournalHeader& header() const { return header_; }
+  const std::optional<JournalError>& error() const { return error_; }
+
+ private:
+  int line_ = 0;
+  JournalHeader header_;
+  std::optional<JournalEvent> event_;
+  std::optional<JournalError> error_;
+};
+
+// Reads a whole journal held in memory, as JournalParser reads it.
 std::variant<JournalText, JournalError> parseJournal(std::string_view bytes);
 
 // A key as the journal spells it, and back; nullopt for a spelling that is

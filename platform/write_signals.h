@@ -10,4 +10,11 @@ namespace zkp {
 // Called once, first thing in main(), before any file is written.
 void ignoreWriteSignals();
 
+// Standard input, output and error that were closed (`>&-`) are held by
+// /dev/null opened read-only, so that no file the game opens takes their
+// numbers (frames for a closed standard output would land in the card
+// file); writes to them fail (EBADF), and are reported as they should be.
+// Called first thing in main().
+void holdClosedStandardStreams();
+
 }  // namespace zkp

@@ -3,14 +3,19 @@
 // anywhere resumes to the uncut run, a card-file fault is kept as an event
 // of the game, and a bad journal is refused by line.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e.h"
@@ -417,6 +422,181 @@ TEST(JournalTest, DiagnosticsShowHostileBytesAsEscapes) {
   EXPECT_EQ(name.status, 2);
   EXPECT_TRUE(name.err.starts_with("zkp: cannot read key script '\\e[2J\\u202ekeys': "))
       << name.err;
+}
+
+// Two games of one journal at once would interleave their keys: while one
+// runs, a second is refused with one line naming the journal and the
+// process that holds it, and the journal is left as it was.
+TEST(JournalTest, ASecondGameOfARunningJournalIsRefused) {
+  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::size_t cut = 60;
+  const std::string dir = makeTempDir();
+  const std::string head = joined(lines, 0, cut);
+  writeFile(dir + "/c.zkj", head);
+  writeFile(dir + "/rest.keys", keysOf(lines, cut));
+  ASSERT_EQ(mkfifo((dir + "/frames").c_str(), 0644), 0);
+  // The first game holds the journal, then waits for a reader of its frames.
+  const pid_t first = fork();
+  if (first == 0) {
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    execl(zkpBinary(), zkpBinary(), "--resume", "c.zkj", "--script", "rest.keys", "--frames",
+          "frames", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(first, 0);
+  const int probe = open((dir + "/c.zkj").c_str(), O_RDONLY);
+  ASSERT_GE(probe, 0);
+  struct flock held {};
+  for (int i = 0; i < 1000; ++i) {
+    held = {};
+    held.l_type = F_RDLCK;
+    held.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(probe, F_GETLK, &held), 0);
+    if (held.l_type != F_UNLCK) break;
+    usleep(10000);
+  }
+  close(probe);
+  ASSERT_NE(held.l_type, F_UNLCK) << "the first game never held the journal";
+  EXPECT_EQ(held.l_pid, first);
+
+  const RunResult second = runZkp({"--resume", "c.zkj", "--script", "rest.keys"}, "", dir);
+  EXPECT_EQ(second.status, 2);
+  EXPECT_EQ(second.err, "zkp: the journal 'c.zkj' is in use by another game (process " +
+                            std::to_string(first) +
+                            "); one journal goes with one game at a time\n");
+  EXPECT_EQ(readFile(dir + "/c.zkj"), head);
+
+  // The first game plays on to its end once its frames are read.
+  const std::string frames = readFile(dir + "/frames");
+  int status = 0;
+  ASSERT_EQ(waitpid(first, &status, 0), first);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(splitFrames(frames).back(), uncut().frames.back());
+  EXPECT_EQ(withoutSessions(readFile(dir + "/c.zkj")), withoutSessions(uncut().journal));
+}
+
+// An input that cannot be read gives one line and status 2 before the game
+// starts, however it fails: never a crash, never a read without end.
+TEST(JournalTest, AnInputThatCannotBeReadIsRefusedWithOneLine) {
+  const std::string dir = makeTempDir();
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;  // the start of the error line
+  };
+  const std::vector<Case> cases = {
+      {{"--script", dir}, "zkp: cannot read key script '" + dir + "': Is a directory"},
+      {{"--script", "/proc/self/mem"}, "zkp: cannot read key script '/proc/self/mem': "},
+      {{"--script", "/dev/zero"},
+       "zkp: cannot read key script '/dev/zero': it is longer than 64 MB"},
+      {{"--resume", "/dev/full"},
+       "zkp: /dev/full: cannot go on with the journal: it is not a regular file"},
+      {{"--replay", "/dev/zero"}, "zkp: /dev/zero:1: the line is too long"},
+      {{"--resume", dir}, "zkp: " + dir + ": cannot read the journal: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const RunResult r = runZkp(c.args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(r.err.starts_with(c.error)) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  }
+  // Standard input that is a directory is no empty script.
+  const std::string command =
+      "cd '" + dir + "' && '" + zkpBinary() + "' --script - < . > out 2> err; echo $? > status";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(readFile(dir + "/status"), "2\n");
+  EXPECT_EQ(readFile(dir + "/err"), "zkp: cannot read key script '-': Is a directory\n");
+  EXPECT_EQ(readFile(dir + "/out"), "");
+}
+
+// Frames or a cast that cannot all be written end the run with one line
+// naming the file and status 2: a full device, a closed standard output,
+// a pipe whose reader has gone.
+TEST(JournalTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneLine) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/game.keys", shortGame());
+  if (access("/dev/full", W_OK) == 0) {
+    for (const char* option : {"--frames", "--cast"}) {
+      SCOPED_TRACE(option);
+      const RunResult r =
+          runZkp({"--script", "game.keys", option, "/dev/full", "--journal", "g.zkj"}, "", dir);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_TRUE(r.err.starts_with("zkp: /dev/full: writing the ")) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      // The game's own journal is whole and replays.
+      const std::string journal = readFile(dir + "/g.zkj");
+      EXPECT_TRUE(journal.ends_with("\n"));
+      EXPECT_EQ(runZkp({"--replay", "g.zkj"}, "", dir).status, 0);
+      std::remove((dir + "/g.zkj").c_str());
+    }
+  }
+  const std::string zkp = "'" + std::string(zkpBinary()) + "' --script game.keys --frames -";
+  const std::vector<std::pair<std::string, std::string>> shells = {
+      {"closed", "cd '" + dir + "' && " + zkp + " >&- 2> err; echo $? > status"},
+      {"pipe",
+       "cd '" + dir + "' && (" + zkp + " 2> err; echo $? > status) | head -c 10 > /dev/null"},
+  };
+  for (const auto& [name, command] : shells) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(readFile(dir + "/status"), "2\n");
+    const std::string err = readFile(dir + "/err");
+    EXPECT_TRUE(err.starts_with("zkp: standard output: writing the frames failed")) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // No file of the game took the place of the closed output.
+    EXPECT_EQ(readFile(dir + "/Show.html").find("=== frame"), std::string::npos);
+  }
+}
+
+// An output that is the journal, the key script or another output is
+// refused before anything is written; the files are left as they were.
+TEST(JournalTest, AnOutputThatIsAnotherFileOfTheRunIsRefused) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/c.zkj", uncut().journal);
+  writeFile(dir + "/keys", "Ace\n");
+  ASSERT_EQ(symlink("c.zkj", (dir + "/link.zkj").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--resume", "c.zkj", "--frames", "c.zkj"},
+       "zkp: the journal 'c.zkj' and the frames 'c.zkj' are one file"},
+      {{"--resume", "c.zkj", "--cast", "./link.zkj"},
+       "zkp: the journal 'c.zkj' and the cast './link.zkj' are one file"},
+      {{"--replay", "c.zkj", "--frames", "Show.html"}, ""},  // checked below: Show.html apart
+      {{"--script", "keys", "--frames", "keys"},
+       "zkp: the key script 'keys' and the frames 'keys' are one file"},
+      {{"--script", "keys", "--frames", "out", "--cast", "./out"},
+       "zkp: the frames 'out' and the cast './out' are one file"},
+      {{"--script", "keys", "--journal", "new.zkj", "--frames", "new.zkj"},
+       "zkp: the journal 'new.zkj' and the frames 'new.zkj' are one file"},
+  };
+  for (const Case& c : cases) {
+    if (c.error.empty()) continue;
+    SCOPED_TRACE(c.args[3]);
+    const RunResult r = runZkp(c.args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.starts_with(c.error)) << r.err;
+    EXPECT_EQ(readFile(dir + "/c.zkj"), uncut().journal);
+    EXPECT_EQ(readFile(dir + "/keys"), "Ace\n");
+    EXPECT_NE(access((dir + "/new.zkj").c_str(), F_OK), 0);
+    EXPECT_NE(access((dir + "/out").c_str(), F_OK), 0);
+  }
+  // The card file is an output too.
+  const RunResult card = runZkp({"--replay", "c.zkj", "--frames", "Show.html"}, "", dir);
+  EXPECT_EQ(card.status, 2);
+  EXPECT_TRUE(card.err.starts_with(
+      "zkp: the frames 'Show.html' and the card file 'Show.html' are one file"))
+      << card.err;
+  ASSERT_EQ(symlink("c.zkj", (dir + "/Show.html").c_str()), 0);
+  const RunResult linked = runZkp({"--replay", "c.zkj"}, "", dir);
+  EXPECT_EQ(linked.status, 2);
+  EXPECT_TRUE(
+      linked.err.starts_with("zkp: the journal 'c.zkj' and the card file 'Show.html' are one file"))
+      << linked.err;
+  EXPECT_EQ(readFile(dir + "/c.zkj"), uncut().journal);
 }
 
 struct BadJournal {
