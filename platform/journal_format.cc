@@ -197,19 +197,19 @@ std::string journalEventLine(const JournalEvent& event) {
   return "";
 }
 
-bool JournalParser::take(std::string_view text, bool ended) {
+bool JournalParser::take(std::string_view line, bool ended) {
   if (error_) return false;
   event_.reset();
   ++line_;
   const JournalError cutShort{line_, "the line is cut short: it has no line end"};
-  if (text.size() > kMaxJournalLine) {
+  if (line.size() > kMaxJournalLine) {
     error_ = JournalError{line_, "the line is too long to be a journal line (more than " +
                                      std::to_string(kMaxJournalLine) + " bytes)"};
     return false;
   }
   if (line_ == 1) {
     // The version comes first: another version may differ in anything.
-    auto header = parseHeader(text);
+    auto header = parseHeader(line);
     if (auto* error = std::get_if<JournalError>(&header)) {
       error_ = *error;
     } else if (!ended) {
@@ -223,7 +223,7 @@ bool JournalParser::take(std::string_view text, bool ended) {
     error_ = JournalError{line_, cutShort.message, true};
     return false;
   }
-  std::optional<JournalEvent> event = parseEvent(text);
+  std::optional<JournalEvent> event = parseEvent(line);
   if (!event) {
     error_ = JournalError{line_, "not a journal event (a key, clock, session, back or fault line)"};
     return false;
