@@ -164,8 +164,8 @@ std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
 }
 
 // The checks, in order: each may refuse the run, and none writes anything.
-constexpr Step kChecks[] = {checkOwnFiles, loadInputs, checkResumedClock, checkTerminal,
-                            checkScreenFree, checkAlmanacOutputs};
+constexpr Step kChecks[] = {checkOwnFiles, loadInputs,      checkResumedClock,
+                            checkTerminal, checkScreenFree, checkAlmanacOutputs};
 // Then what makes the run's files and takes the terminal over.
 constexpr Step kMakers[] = {openOutputs, openTerminal};
 
