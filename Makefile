@@ -1,8 +1,10 @@
 # The front door: `make play` to play, `make test` to build and run every test.
-.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers char-width
+.PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers char-width \
+        install uninstall deb
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,6 +16,17 @@ build-release: deps
 
 play: build-release
 	@./build/release/app/zkp $(ARGS)
+
+# The release build installed under PREFIX, with DESTDIR in front for staging.
+install: build-release
+	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+uninstall: build-release
+	@bash packaging/uninstall.sh build/release "$(PREFIX)" "$(DESTDIR)"
+
+# The Debian package, build/zkp_VERSION-1_ARCH.deb (CPack's DEB generator).
+deb:
+	@JOBS=$(JOBS) bash packaging/make-deb.sh
 
 build-test: deps
 	@cmake --preset test >/dev/null

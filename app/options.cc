@@ -206,6 +206,13 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
   return out;
 }
 
+std::vector<std::string_view> optionNames() {
+  std::vector<std::string_view> names;
+  names.reserve(kKnownOptions.size());
+  for (const auto& entry : kKnownOptions) names.push_back(entry.name);
+  return names;
+}
+
 std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
          "           [--journal FILE | --resume FILE [--repair] |\n"

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "platform/clock_setting.h"
 
@@ -50,6 +51,10 @@ struct Options {
 // both --frames and --cast. After `almanac` come the journal and only
 // --html and --json; '-' for both of them is refused too.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
+
+// Every option parseOptions takes, by name ("--script" ...). The --help
+// text, the man page and the shell completion each name exactly these.
+std::vector<std::string_view> optionNames();
 
 // The text that --help and --version print, each ending in a line end.
 std::string helpText();

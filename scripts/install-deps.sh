@@ -1,22 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   scripts/install-deps.sh [fuzz|bench|lint|unicode]...
-# With no argument: what `make play` and `make test` need. Each argument adds
-# the packages of one more target: fuzz (clang and libFuzzer's runtime),
-# bench (Google Benchmark), lint (clang-tidy, clang-format, cppcheck),
-# unicode (the Unicode data files that `make char-width` reads).
+#   scripts/install-deps.sh [fuzz|bench|lint|unicode|deb]...
+# With no argument: what `make play` and `make test` need (the tests lint
+# the man page and run the bash completion). Each argument adds the packages
+# of one more target: fuzz (clang and libFuzzer's runtime), bench (Google
+# Benchmark), lint (clang-tidy, clang-format, cppcheck), unicode (the Unicode
+# data files that `make char-width` reads), deb (dpkg-shlibdeps and
+# dpkg-buildflags, lintian, the desktop entry's check).
 set -euo pipefail
 
 # python3 checks the almanac's pages, chromium shows its web page headless.
 packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3
-          chromium)
+          chromium
+          groff-base mandoc bash-completion)
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(libbenchmark-dev time) ;;
     lint) packages+=(clang-tidy clang-format cppcheck) ;;
     unicode) packages+=(unicode-data) ;;
-    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint or unicode)" >&2; exit 2 ;;
+    deb) packages+=(dpkg-dev lintian desktop-file-utils) ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, unicode or deb)" >&2; exit 2 ;;
   esac
 done
 missing=()

@@ -1,0 +1,182 @@
+// The options the parser takes are the options the --help text, the man
+// page and the shell completion name: each one in all of them, and nothing
+// else. A new option fails here until it is documented in all three.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace zkp {
+namespace {
+
+using Names = std::set<std::string>;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+Names parserOptions() {
+  Names names;
+  for (auto name : optionNames()) names.emplace(name);
+  return names;
+}
+
+// Every "--word" in a text.
+Names mentioned(const std::string& text) {
+  static const std::regex option("--[a-z][a-z0-9-]*");
+  Names names;
+  for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
+    names.insert(it->str());
+  }
+  return names;
+}
+
+// The lines of a text that do not start with a comment mark.
+std::string withoutComments(const std::string& text, const std::string& mark) {
+  std::istringstream in(text);
+  std::string line;
+  std::string out;
+  while (std::getline(in, line)) {
+    if (!line.starts_with(mark)) out += line + "\n";
+  }
+  return out;
+}
+
+// The man page as plain words: comments dropped, `\-` read as '-'.
+std::string manPageText() {
+  std::string text = withoutComments(readFile(ZKP_MAN_PAGE), ".\\\"");
+  return std::regex_replace(text, std::regex(R"(\\-)"), "-");
+}
+
+// The help text's option lines ("  --script FILE  take ..."): each option
+// with the value it names, empty for none.
+std::map<std::string, std::string> helpEntries() {
+  static const std::regex entry(R"(^  (--[a-z][a-z0-9-]*)(?: ([A-Z][^ ]*))?  )");
+  std::map<std::string, std::string> entries;
+  std::istringstream in(helpText());
+  std::string line;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_search(line, m, entry)) entries[m[1]] = m[2];
+  }
+  return entries;
+}
+
+// The man page's entries: a .TP line, then `.B --name` or `.BI --name ...`.
+Names manPageEntries() {
+  static const std::regex tag(R"(^\.BI? "?(--[a-z][a-z0-9-]*))");
+  std::istringstream in(manPageText());
+  std::string line;
+  bool afterTp = false;
+  Names names;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (afterTp && std::regex_search(line, m, tag)) names.insert(m[1]);
+    afterTp = line.starts_with(".TP");
+  }
+  return names;
+}
+
+Names keysOf(const std::map<std::string, std::string>& entries) {
+  Names names;
+  for (const auto& [name, value] : entries) names.insert(name);
+  return names;
+}
+
+TEST(OptionDocsTest, HelpListsEveryOptionAndNoOther) {
+  EXPECT_EQ(keysOf(helpEntries()), parserOptions())
+      << "each option of app/options.cc needs one line in the --help text";
+  EXPECT_EQ(mentioned(helpText()), parserOptions());
+}
+
+TEST(OptionDocsTest, ManPageDescribesEveryOptionAndNoOther) {
+  EXPECT_EQ(manPageEntries(), parserOptions())
+      << "each option needs an entry under OPTIONS in packaging/zkp.6.in";
+  EXPECT_EQ(mentioned(manPageText()), parserOptions());
+}
+
+// The completion as bash runs it, with bash-completion loaded: what it
+// offers for the words typed so far, the last one being completed.
+class CompletionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() / ("option_docs_test." + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir_ / "cwd");
+    std::ofstream(dir_ / "cwd" / "career.zkj") << "zkp-journal 1 clock local\n";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the completion in bash for `zkp WORDS...`, the cursor at the end.
+  Names complete(const std::vector<std::string>& words) const {
+    const std::filesystem::path script = dir_ / "complete.sh";
+    {
+      std::ofstream out(script);
+      out << "source '" ZKP_BASH_COMPLETION "'\n"
+          << "source '" ZKP_COMPLETION "'\n"
+          << "cd '" << (dir_ / "cwd").string() << "'\n"
+          << "COMP_WORDS=(zkp";
+      for (const auto& w : words) out << " '" << w << "'";
+      out << ")\n"
+          << "COMP_CWORD=" << words.size() << "\n"
+          << "COMP_LINE=\"${COMP_WORDS[*]}\"\n"
+          << "COMP_POINT=${#COMP_LINE}\n"
+          << "_zkp zkp\n"
+          << "printf '%s\\n' \"${COMPREPLY[@]}\"\n";
+    }
+    Names offered;
+    FILE* out = ::popen(("bash '" + script.string() + "' 2>&1").c_str(), "r");
+    if (out == nullptr) return offered;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), out) != nullptr) {
+      std::string word = buffer.data();
+      if (word.ends_with('\n')) word.pop_back();
+      if (!word.empty()) offered.insert(word);
+    }
+    EXPECT_EQ(::pclose(out), 0);
+    return offered;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(CompletionTest, OffersEveryOptionAndNoOther) {
+  EXPECT_EQ(complete({"-"}), parserOptions())
+      << "each option needs its word in packaging/zkp.bash-completion";
+  EXPECT_EQ(complete({"--scr"}), Names{"--script"});
+  EXPECT_EQ(mentioned(withoutComments(readFile(ZKP_COMPLETION), "#")), parserOptions());
+}
+
+// After an option, what --help says it takes: a FILE gets file names,
+// another value nothing to offer, no value the options again.
+TEST_F(CompletionTest, CompletesWhatEachOptionTakes) {
+  for (const auto& [option, value] : helpEntries()) {
+    SCOPED_TRACE(option);
+    const Names offered = complete({option, ""});
+    if (value == "FILE") {
+      EXPECT_EQ(offered, Names{"career.zkj"});
+    } else if (!value.empty()) {
+      EXPECT_EQ(offered, Names{});
+    } else {
+      EXPECT_EQ(offered, parserOptions());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zkp
