@@ -22,7 +22,7 @@ the folders listed for it:
 A test beside the code (any source of an executable that no library also
 builds, and a header that only such files include) may also include the
 folders of every library its executable links, as the CMakeLists files say.
-tests/, fuzz/, bench/ and tools/ are free to include any folder. Every
+tests/, fuzz/, bench/, tools/ and packaging/ are free to include any folder. Every
 include, theirs too, must name a file from the source root
 ("career/game_state.h").
 """
@@ -43,7 +43,7 @@ LAYERS = {
     "platform": {"console"},
     "app": set(GAME) | {"platform"},
 }
-FREE = {"tests", "fuzz", "bench", "tools"}
+FREE = {"tests", "fuzz", "bench", "tools", "packaging"}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 COMMAND = re.compile(r"([A-Za-z_][A-Za-z0-9_]*)\s*\(([^()]*)\)", re.S)
@@ -127,8 +127,12 @@ class Targets:
                 values = {p: a for p, a in zip(params, args)}
                 rest = " ".join(args[len(params):])
 
+                # The arguments after the parameters, also as
+                # cmake_parse_arguments leaves them (PREFIX_UNPARSED_ARGUMENTS);
+                # keywords among them are no source files and drop out later.
                 def expand(w):
                     w = w.replace("${ARGN}", rest)
+                    w = re.sub(r"\$\{\w+_UNPARSED_ARGUMENTS\}", rest, w)
                     for p, a in values.items():
                         w = w.replace("${%s}" % p, a)
                     return w.split()
