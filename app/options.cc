@@ -136,6 +136,17 @@ std::optional<std::string> checkCombination(const Options& o) {
   return std::nullopt;
 }
 
+// The options after the word almanac, each the file of one more page.
+struct AlmanacOption {
+  std::string_view name;
+  std::optional<std::string> Options::*path;
+};
+
+constexpr std::array<AlmanacOption, 2> kAlmanacOptions{{
+    {"--html", &Options::htmlPath},
+    {"--json", &Options::jsonPath},
+}};
+
 // zkp almanac JOURNAL [--html FILE] [--json FILE], after the word almanac.
 std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view> args) {
   Options out;
@@ -148,9 +159,10 @@ std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view
     }
     const std::size_t eq = arg.find('=');
     const std::string_view name = arg.substr(0, eq);
-    std::optional<std::string>* target = name == "--html"   ? &out.htmlPath
-                                         : name == "--json" ? &out.jsonPath
-                                                            : nullptr;
+    std::optional<std::string>* target = nullptr;
+    for (const auto& entry : kAlmanacOptions) {
+      if (entry.name == name) target = &(out.*entry.path);
+    }
     if (target == nullptr) return errorLine("option " + quoted(name) + " does not go with almanac");
     if (*target) return errorLine("option " + quoted(name) + " given more than once");
     std::string_view value;
@@ -210,6 +222,13 @@ std::vector<std::string_view> optionNames() {
   std::vector<std::string_view> names;
   names.reserve(kKnownOptions.size());
   for (const auto& entry : kKnownOptions) names.push_back(entry.name);
+  return names;
+}
+
+std::vector<std::string_view> almanacOptionNames() {
+  std::vector<std::string_view> names;
+  names.reserve(kAlmanacOptions.size());
+  for (const auto& entry : kAlmanacOptions) names.push_back(entry.name);
   return names;
 }
 

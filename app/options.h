@@ -52,9 +52,11 @@ struct Options {
 // --html and --json; '-' for both of them is refused too.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
-// Every option parseOptions takes, by name ("--script" ...). The --help
-// text, the man page and the shell completion each name exactly these.
+// Every option parseOptions takes, by name ("--script" ...), and those it
+// takes after the word almanac ("--html" ...). The --help text, the man page
+// and the shell completion each name exactly these.
 std::vector<std::string_view> optionNames();
+std::vector<std::string_view> almanacOptionNames();
 
 // The text that --help and --version print, each ending in a line end.
 std::string helpText();

@@ -30,9 +30,19 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-Names parserOptions() {
+Names namesOf(const std::vector<std::string_view>& list) {
   Names names;
-  for (auto name : optionNames()) names.emplace(name);
+  for (auto name : list) names.emplace(name);
+  return names;
+}
+
+// The game's options, and those after `zkp almanac`.
+Names gameOptions() { return namesOf(optionNames()); }
+Names almanacOptions() { return namesOf(almanacOptionNames()); }
+
+Names parserOptions() {
+  Names names = gameOptions();
+  names.merge(almanacOptions());
   return names;
 }
 
@@ -156,9 +166,13 @@ class CompletionTest : public testing::Test {
 };
 
 TEST_F(CompletionTest, OffersEveryOptionAndNoOther) {
-  EXPECT_EQ(complete({"-"}), parserOptions())
+  EXPECT_EQ(complete({"-"}), gameOptions())
       << "each option needs its word in packaging/zkp.bash-completion";
+  EXPECT_EQ(complete({"almanac", "career.zkj", "-"}), almanacOptions())
+      << "each option after almanac needs its word in packaging/zkp.bash-completion";
   EXPECT_EQ(complete({"--scr"}), Names{"--script"});
+  EXPECT_EQ(complete({"alm"}), Names{"almanac"});
+  EXPECT_EQ(complete({"almanac", ""}), Names{"career.zkj"});
   EXPECT_EQ(mentioned(withoutComments(readFile(ZKP_COMPLETION), "#")), parserOptions());
 }
 
@@ -173,7 +187,7 @@ TEST_F(CompletionTest, CompletesWhatEachOptionTakes) {
     } else if (!value.empty()) {
       EXPECT_EQ(offered, Names{});
     } else {
-      EXPECT_EQ(offered, parserOptions());
+      EXPECT_EQ(offered, gameOptions());
     }
   }
 }
