@@ -20,6 +20,8 @@ enum class Option {
   Replay,
   Speed,
   Cast,
+  Plain,
+  Bell,
   Help,
   Version
 };
@@ -32,7 +34,7 @@ struct KnownOption {
   bool takesValue;
 };
 
-constexpr std::array<KnownOption, 11> kKnownOptions{{
+constexpr std::array<KnownOption, 13> kKnownOptions{{
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
     {"--clock", Option::Clock, true},
@@ -42,6 +44,8 @@ constexpr std::array<KnownOption, 11> kKnownOptions{{
     {"--replay", Option::Replay, true},
     {"--speed", Option::Speed, true},
     {"--cast", Option::Cast, true},
+    {"--plain", Option::Plain, false},
+    {"--bell", Option::Bell, false},
     {"--help", Option::Help, false},
     {"--version", Option::Version, false},
 }};
@@ -102,6 +106,8 @@ std::optional<std::string> apply(Option option, std::string_view value, Options&
       }
       break;
     case Option::Repair: out.repair = true; break;
+    case Option::Plain: out.plain = true; break;
+    case Option::Bell: out.bell = true; break;
     case Option::Help: out.help = true; break;
     case Option::Version: out.version = true; break;
   }
@@ -127,6 +133,11 @@ std::optional<std::string> checkCombination(const Options& o) {
       {o.repair && !o.resumePath, "'--repair' works only with '--resume'"},
       {o.framesPath == "-" && o.castPath == "-",
        "'--frames -' and '--cast -' cannot both go to standard output"},
+      {o.bell && !o.plain, "'--bell' works only with '--plain'"},
+      {o.plain && o.framesPath == "-",
+       "'--frames -' cannot go with '--plain': standard output is the game; give it a file"},
+      {o.plain && o.castPath == "-",
+       "'--cast -' cannot go with '--plain': standard output is the game; give it a file"},
       {o.journalPath == "-", "option '--journal' needs a file, not '-'"},
       {o.resumePath == "-", "option '--resume' needs a file, not '-'"},
   };
@@ -235,7 +246,7 @@ std::vector<std::string_view> almanacOptionNames() {
 std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
          "           [--journal FILE | --resume FILE [--repair] |\n"
-         "            --replay FILE [--speed X]] [--cast FILE]\n"
+         "            --replay FILE [--speed X]] [--cast FILE] [--plain [--bell]]\n"
          "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
          "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
          "\n"
@@ -249,11 +260,16 @@ std::string helpText() {
          "  --replay FILE         show the journal FILE at its pace; a key stops it\n"
          "  --speed X             replay X times as fast as it was played (2, 0.5)\n"
          "  --cast FILE           record the screen as an asciinema cast ('-': stdout)\n"
+         "  --plain               play in plain lines on standard output, answers read\n"
+         "                        as lines from standard input: for screen readers,\n"
+         "                        braille displays, dumb terminals and pipes\n"
+         "  --bell                with --plain: ring the bell (byte 7) as the game does\n"
          "  --help                show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
          "Frames and a cast go to standard output only where it is not the game's\n"
-         "terminal: in script mode, or in a replay without a terminal.\n"
+         "terminal: in script mode, or in a replay without a terminal; never with\n"
+         "--plain, whose standard output is the game.\n"
          "\n"
          "zkp almanac replays the journal JOURNAL at once ('-': standard input) and\n"
          "writes the career's history to standard output: games, years, the title\n"

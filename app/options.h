@@ -2,7 +2,7 @@
 // The command line, parsed once before anything starts:
 //   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]
 //       [--journal FILE | --resume FILE [--repair] | --replay FILE [--speed X]]
-//       [--cast FILE] [--help] [--version]
+//       [--cast FILE] [--plain [--bell]] [--help] [--version]
 //   zkp almanac JOURNAL [--html FILE] [--json FILE]
 // Reading the script and the journals and opening the output files are left
 // to the caller.
@@ -33,6 +33,8 @@ struct Options {
   std::optional<std::string> almanacPath;
   std::optional<std::string> htmlPath;
   std::optional<std::string> jsonPath;
+  bool plain = false;                       // the game as plain lines on stdout
+  bool bell = false;                        // with plain: the bell rung
   bool help = false;
   bool version = false;
 
@@ -47,9 +49,10 @@ struct Options {
 // end) to show on standard error; so do options that cannot go together:
 // --journal, --resume and --replay with each other, --replay with --script
 // or --clock (the journal holds the keys and the readings), --speed without
-// --replay, --repair without --resume, '-' for --journal or --resume (they need a file) and '-' for
-// both --frames and --cast. After `almanac` come the journal and only
-// --html and --json; '-' for both of them is refused too.
+// --replay, --repair without --resume, --bell without --plain, '-' for
+// --journal or --resume (they need a file), '-' for both --frames and
+// --cast, and '-' for either with --plain. After `almanac` come the
+// journal and only --html and --json; '-' for both of them is refused too.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
 // Every option parseOptions takes, by name ("--script" ...), and those it

@@ -54,8 +54,8 @@ int tellAlmanac(const Options& o, Prepared& p) {
 RunEnd run(const Options& o, Prepared& p) {
   const RunOutputs out = p.outputs();
   switch (p.mode) {
-    case Mode::Play: return playGame(p.player(), p.clock, out);
-    case Mode::Script: return playScript(*p.script, p.clock, out);
+    case Mode::Play:
+    case Mode::Script: return playGame(p.player(), p.clock, out);
     case Mode::Resume: return resumeGame(*o.resumePath, *p.journal, p.player(), out);
     case Mode::Replay:
       return replayJournal(*o.replayPath, *p.journal, p.player(), o.speed.value_or(1.0), out);

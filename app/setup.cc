@@ -1,5 +1,7 @@
 #include "app/setup.h"
 
+#include <unistd.h>
+
 #include <tuple>
 #include <utility>
 #include <variant>
@@ -59,8 +61,8 @@ std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
 // Live keys from the keyboard need the terminal; a replay is shown on it
 // where there is one and goes on without it otherwise; a key script leaves
 // it alone.
-std::optional<std::string> checkTerminal(const Options&, Prepared& p) {
-  if (p.script || p.mode == Mode::Almanac) return std::nullopt;
+std::optional<std::string> checkTerminal(const Options& o, Prepared& p) {
+  if (p.script || o.plain || p.mode == Mode::Almanac) return std::nullopt;
   const std::string refusal = Terminal::refusal();
   p.onTerminal = refusal.empty();
   if (p.onTerminal || p.mode == Mode::Replay) return std::nullopt;
@@ -163,11 +165,25 @@ std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
   return std::nullopt;
 }
 
+// Plain mode writes to standard output and reads lines from standard
+// input, whatever they are. A replay keeps its pace, and stops at a line,
+// only where someone reads it on a terminal and can type.
+std::optional<std::string> openPlain(const Options& o, Prepared& p) {
+  if (!o.plain) return std::nullopt;
+  const bool typed = !p.script && p.mode != Mode::Replay;
+  const bool watched =
+      p.mode == Mode::Replay && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  p.plainText = std::make_unique<PlainText>(
+      PlainText::Settings{stdout, o.bell, typed && isatty(STDIN_FILENO) != 0});
+  if (typed || watched) p.lines = std::make_unique<LineKeyboard>(STDIN_FILENO, *p.plainText);
+  return std::nullopt;
+}
+
 // The checks, in order: each may refuse the run, and none writes anything.
 constexpr Step kChecks[] = {checkOwnFiles, loadInputs,      checkResumedClock,
                             checkTerminal, checkScreenFree, checkAlmanacOutputs};
 // Then what makes the run's files and takes the terminal over.
-constexpr Step kMakers[] = {openOutputs, openTerminal};
+constexpr Step kMakers[] = {openOutputs, openTerminal, openPlain};
 
 }  // namespace
 
@@ -181,10 +197,17 @@ Mode modeOf(const Options& o) {
 
 Player Prepared::player() {
   Player player;
-  player.keys = script ? static_cast<Keyboard*>(&*script) : terminal.get();
+  if (plainText) {
+    player.keys = script ? static_cast<Keyboard*>(&*script) : lines.get();
+    player.display = plainText.get();
+    player.waits = plainText.get();
+    if (mode == Mode::Replay) player.stopKey = lines.get();
+  } else {
+    player.keys = script ? static_cast<Keyboard*>(&*script) : terminal.get();
+    player.display = terminal.get();
+    player.stopKey = stopKey ? &*stopKey : nullptr;
+  }
   if (mode == Mode::Replay || mode == Mode::Almanac) player.keys = nullptr;
-  player.display = terminal.get();
-  player.stopKey = stopKey ? &*stopKey : nullptr;
   return player;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/journal_file.h"
 #include "platform/journal_format.h"
 #include "platform/key_script.h"
+#include "platform/line_keyboard.h"
+#include "platform/plain_text.h"
 #include "platform/terminal/terminal.h"
 
 namespace zkp {
@@ -56,6 +58,11 @@ struct Prepared {
   std::unique_ptr<JournalWriter> writer;  // a new journal, or the resumed one
   std::unique_ptr<Terminal> terminal;
   std::optional<TerminalStopKey> stopKey;
+  // Plain mode (--plain): the game as lines on standard output, and the
+  // player's lines from standard input (not for a script or a replay that
+  // no one can stop).
+  std::unique_ptr<PlainText> plainText;
+  std::unique_ptr<LineKeyboard> lines;
 
   // The player's side and the outputs, for the wiring.
   Player player();

@@ -29,6 +29,20 @@ class ReplayCastTime : public CastTime {
   double speed_;
 };
 
+// Every frame to two sinks: the frames file and the display's own.
+class BothFrames : public FrameSink {
+ public:
+  BothFrames(FrameSink& first, FrameSink& second) : first_(first), second_(second) {}
+  void frame(const Screen& screen, FrameReason reason) override {
+    first_.frame(screen, reason);
+    second_.frame(screen, reason);
+  }
+
+ private:
+  FrameSink& first_;
+  FrameSink& second_;
+};
+
 // What a mode makes of its runs: all that differs from one mode to another.
 struct Plan {
   // The journal's events to replay, whether the run keeps or replays a
@@ -37,6 +51,7 @@ struct Plan {
   JournalSession::Setup session;
   std::optional<ScriptClockSetting> clock;  // nullopt: the local time of day
   Display* display = nullptr;               // null: nothing is shown
+  FrameSink* waits = nullptr;               // the display's frames, all of them
   RunOutputs out;
   const std::string* journalPath = nullptr;  // the journal replayed, for the error line
   bool resumed = false;                // nothing is shown or framed until the journal runs out
@@ -61,6 +76,7 @@ class Run {
   JournalSession::Setup sessionSetup();
   Display& wireDisplay();
   FrameSink* wireFrames();
+  FrameSink* withWaits(FrameSink* frames);
   std::optional<std::string> failure() const;
 
   const Plan& plan_;
@@ -77,6 +93,7 @@ class Run {
   std::optional<FrameWriter> frames_;
   std::optional<LiveFrames> liveFrames_;
   std::optional<WaitMarks> waitMarks_;
+  std::optional<BothFrames> bothFrames_;
   DiskCardStore card_;
   NoCardStore noCard_;
   std::optional<JournalCardStore> journalCard_;
@@ -123,13 +140,20 @@ Display& Run::wireDisplay() {
 // A resumed run's frames tell the session where its waits begin.
 FrameSink* Run::wireFrames() {
   std::FILE* out = plan_.out.frames;
-  if (!plan_.resumed) return out != nullptr ? &frames_.emplace(out) : nullptr;
+  if (!plan_.resumed) return withWaits(out != nullptr ? &frames_.emplace(out) : nullptr);
   FrameSink* frames = nullptr;
   if (out != nullptr) {
     frames = &liveFrames_.emplace(out);
     session_->addListener(*liveFrames_);
   }
-  return &waitMarks_.emplace(*session_, frames);
+  return &waitMarks_.emplace(*session_, withWaits(frames));
+}
+
+// The display that writes at waits is told of every one, replayed or live.
+FrameSink* Run::withWaits(FrameSink* frames) {
+  if (plan_.waits == nullptr) return frames;
+  if (frames == nullptr) return plan_.waits;
+  return &bothFrames_.emplace(*frames, *plan_.waits);
 }
 
 RunEnd Run::play() {
@@ -166,6 +190,7 @@ Plan replayOf(const std::string& path, const JournalText& journal, const Player&
   plan.session.replay = gameEvents(journal);
   plan.session.replaying = true;
   plan.display = player.display;
+  plan.waits = player.waits;
   plan.out = out;
   plan.journalPath = &path;
   return plan;
@@ -182,6 +207,7 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
   plan.session.recorder = out.journal;
   plan.clock = clock;
   plan.display = player.display;
+  plan.waits = player.waits;
   plan.out = out;
   return Run(plan, std::nullopt).play();
 }

@@ -26,6 +26,8 @@ struct Player {
   Display* display = nullptr;  // what shows the game; null: nothing is shown
   StopKey* stopKey = nullptr;  // a replay that someone watches: it keeps the
                                // journal's pace and stops at their key
+  FrameSink* waits = nullptr;  // told where each wait begins, with the display
+                               // (plain text, which writes at waits); or null
 };
 
 // What a run writes besides the card file; each may be null. The files
