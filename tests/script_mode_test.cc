@@ -89,7 +89,7 @@ TEST(CommandLineTest, ARunRefusedForWantOfATerminalLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err,
               "zkp: standard input is not a terminal; the game needs a terminal, or --script "
-              "FILE\n");
+              "FILE, or --plain to play in plain lines\n");
     EXPECT_EQ(readFile(dir + "/kept"), "a file of the user's\n");
     struct stat st {};
     EXPECT_NE(stat((dir + "/new.zkj").c_str(), &st), 0);

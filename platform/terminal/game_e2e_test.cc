@@ -168,28 +168,40 @@ TEST(TerminalRefusalTest, StandardInputThatIsNoTerminal) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_EQ(dir.read("err"),
-            "zkp: standard input is not a terminal; the game needs a terminal, or --script FILE\n");
+            "zkp: standard input is not a terminal; the game needs a terminal, or --script FILE, "
+            "or --plain to play in plain lines\n");
   EXPECT_EQ(dir.read("out"), "");
 }
 
-TEST(TerminalRefusalTest, UnknownTerminalType) {
-  TempDir dir;
-  // curses leaks a little when it refuses a terminal type; the leak check of
-  // a sanitizer build would change the status.
-  PtySession game(PtyOptions{{"/bin/bash", "-c",
-                              std::string("echo old > frames; stty -g > before; ") + ZKP_BINARY +
-                                  " --journal new.zkj --frames frames; echo $? > status; "
-                                  "stty -g > after"},
-                             "no-such-terminal",
-                             dir.path(),
-                             {"ASAN_OPTIONS=detect_leaks=0"}});
-  ASSERT_EQ(game.waitExit(), 0) << game.dump();
-  EXPECT_EQ(dir.read("status"), "2\n");
-  EXPECT_EQ(game.row(1), "zkp: the terminal type 'no-such-terminal' (TERM) is not known here");
-  EXPECT_EQ(dir.read("after"), dir.read("before"));
-  // Refused before any file was made or emptied.
-  EXPECT_EQ(dir.read("frames"), "old\n");
-  EXPECT_FALSE(std::ifstream(dir.file("new.zkj")).good());
+// A terminal type that terminfo does not know, or one that cannot move the
+// cursor, would draw garbage: refused, with plain mode suggested.
+TEST(TerminalRefusalTest, UnknownOrDumbTerminalType) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"no-such-terminal", "is not known here"},
+      {"dumb", "cannot move the cursor"},
+  };
+  for (const auto& [term, why] : cases) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    // curses leaks a little when it refuses a terminal type; the leak check
+    // of a sanitizer build would change the status.
+    PtySession game(PtyOptions{{"/bin/bash", "-c",
+                                std::string("echo old > frames; stty -g > before; ") +
+                                    ZKP_BINARY +
+                                    " --journal new.zkj --frames frames 2> err; echo $? > status; "
+                                    "stty -g > after"},
+                               term,
+                               dir.path(),
+                               {"ASAN_OPTIONS=detect_leaks=0"}});
+    ASSERT_EQ(game.waitExit(), 0) << game.dump();
+    EXPECT_EQ(dir.read("status"), "2\n");
+    EXPECT_EQ(dir.read("err"), std::string("zkp: the terminal type '") + term + "' (TERM) " + why +
+                                   "; try --plain to play in plain lines\n");
+    EXPECT_EQ(dir.read("after"), dir.read("before"));
+    // Refused before any file was made or emptied.
+    EXPECT_EQ(dir.read("frames"), "old\n");
+    EXPECT_FALSE(std::ifstream(dir.file("new.zkj")).good());
+  }
 }
 
 // Standard output is the game's screen: frames or a cast there would be

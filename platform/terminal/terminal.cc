@@ -83,21 +83,38 @@ void setModes() {
   }
 }
 
+constexpr const char* kTryPlain = "; try --plain to play in plain lines";
+
 // Why the game cannot take the terminal over; empty when it can, and then
 // `shell` holds the terminal's settings as the game found them.
 std::string refusalOf(termios& shell) {
-  const char* const use = "; the game needs a terminal, or --script FILE";
+  const char* const use =
+      "; the game needs a terminal, or --script FILE, or --plain to play in plain lines";
   if (isatty(STDIN_FILENO) == 0) return std::string("standard input is not a terminal") + use;
   if (isatty(kOut) == 0 || tcgetattr(kOut, &shell) != 0) {
     return std::string("standard output is not a terminal") + use;
   }
   const char* type = std::getenv("TERM");
-  if (type == nullptr || *type == '\0') return "TERM is not set, so the terminal's type is unknown";
+  if (type == nullptr || *type == '\0') {
+    return std::string("TERM is not set, so the terminal's type is unknown") + kTryPlain;
+  }
   return "";
 }
 
 std::string unknownType(const char* type) {
-  return std::string("the terminal type '") + type + "' (TERM) is not known here";
+  return std::string("the terminal type '") + type + "' (TERM) is not known here" + kTryPlain;
+}
+
+// Why a terminal of `type` cannot show the game; empty when it can.
+std::string typeRefusal(const char* type) {
+  switch (terminalType(type)) {
+    case TerminalType::Unknown: return unknownType(type);
+    case TerminalType::NoCursor:
+      return std::string("the terminal type '") + type + "' (TERM) cannot move the cursor" +
+             kTryPlain;
+    case TerminalType::Usable: break;
+  }
+  return "";
 }
 
 }  // namespace
@@ -105,8 +122,7 @@ std::string unknownType(const char* type) {
 std::string Terminal::refusal() {
   termios shell{};
   std::string why = refusalOf(shell);
-  if (why.empty() && !knownTerminalType(std::getenv("TERM")))
-    why = unknownType(std::getenv("TERM"));
+  if (why.empty()) why = typeRefusal(std::getenv("TERM"));
   return why;
 }
 
@@ -115,6 +131,8 @@ std::unique_ptr<Terminal> Terminal::open(std::string* error) {
   *error = refusalOf(shell);
   if (!error->empty()) return nullptr;
   const char* type = std::getenv("TERM");
+  *error = typeRefusal(type);
+  if (!error->empty()) return nullptr;
   useUtf8Characters();
   // The handlers go in first: curses installs its own, which are not safe
   // in a signal handler, only where it finds the default action.
