@@ -109,9 +109,10 @@ TEST(PlainJournalTest, ResumedInTheOtherMode) {
     // Played on from the answer where the first run stopped: its screen
     // is written whole, then what follows.
     const std::vector<std::string> lines = transcriptLines(resumed.out);
-    ASSERT_GE(lines.size(), 10u) << resumed.out;
+    ASSERT_GE(lines.size(), 13u) << resumed.out;
     EXPECT_EQ(lines[0], "ZKP Promoter version 1.1");
-    EXPECT_EQ(lines[9], "What do you want to go to? 3");
+    EXPECT_EQ(lines[11], "Redo from start");
+    EXPECT_EQ(lines[12], "What do you want to go to? 3");
     EXPECT_EQ(runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir).out, whole);
   }
 }
