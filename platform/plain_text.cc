@@ -77,7 +77,9 @@ std::optional<int> PlainText::scrollFrom(const Screen& now, bool wait) const {
     if (wait && s > 0 && now.row() != kLastRow) continue;
     const Place cursor{now.row() + s, now.col()};
     if (cursor < fixed_) continue;
-    if (wait && afterAnswer_ && cursor.row <= fixed_.row) continue;
+    if (wait && afterAnswer_ && pendingReason_ != FrameReason::End && cursor.row <= fixed_.row) {
+      continue;
+    }
     bool same = true;
     for (int r = s + 1; r < fixed_.row && same; ++r) {
       same = sameCells(now, r - s, last_, r, Screen::kWidth);

@@ -40,7 +40,10 @@ inline int scrolledRows(const Frame& before, const Frame& now) {
     if (s > 0 && now.row != 24) continue;
     const int reached = now.row + s;
     if (reached < before.row || (reached == before.row && now.col < before.col)) continue;
-    if (before.reason == FrameReason::Answer && reached <= before.row) continue;
+    if (before.reason == FrameReason::Answer && now.reason != FrameReason::End &&
+        reached <= before.row) {
+      continue;
+    }
     bool same = true;
     for (int r = s + 1; r < before.row && same; ++r) same = row(now, r - s) == row(before, r);
     const std::string prompt = trimmedRight(beforeCursor(before));

@@ -7,10 +7,12 @@
 
 namespace zkp::testing {
 
-std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys) {
+std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys, std::string_view clock) {
   std::ofstream(dir.file("keys.txt"), std::ios::binary) << keys;
+  const std::string withClock = clock.empty() ? "" : " --clock " + std::string(clock);
   const std::string command = "cd '" + dir.path() + "' && '" + ZKP_BINARY +
-                              "' --script keys.txt --frames frames.txt </dev/null >/dev/null 2>&1";
+                              "' --script keys.txt --frames frames.txt" + withClock +
+                              " </dev/null >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   std::vector<Frame> frames;
   for (const std::string& text : splitFrames(dir.read("frames.txt"))) {

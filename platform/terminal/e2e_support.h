@@ -66,8 +66,10 @@ inline PtyOptions gameInShell(const TempDir& dir, const TermCase& t, std::string
   return PtyOptions{{"/bin/bash", "-c", script}, t.term, dir.path(), {"LANG=C.UTF-8"}};
 }
 
-// The frames of a script-mode run of the game with the key script `keys`.
-std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys);
+// The frames of a script-mode run of the game with the key script `keys`,
+// under `clock` (--clock) when one is given.
+std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys,
+                                std::string_view clock = "");
 
 // The rows of a frame that the terminal's 24 rows show.
 std::vector<std::string> shownRows(const Frame& frame);

@@ -137,6 +137,7 @@ bool PtySession::pump(int ms) {
     return false;
   }
   vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
+  output_.append(buffer, static_cast<std::size_t>(n));
   return true;
 }
 

@@ -64,6 +64,9 @@ class PtySession {
   std::string bytesFor(VTermKey key);
 
   pid_t pid() const { return pid_; }
+  // Every byte the child's side has written so far (the terminal's echo of
+  // what was typed included).
+  const std::string& output() const { return output_; }
 
  private:
   bool pump(int ms);  // false once the child's side has closed
@@ -82,6 +85,7 @@ class PtySession {
   int bells_ = 0;
   bool capture_ = false;
   std::string captured_;
+  std::string output_;
 };
 
 }  // namespace zkp::testing
