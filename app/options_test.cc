@@ -60,6 +60,11 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
   Options slow;
   slow.replayPath = "game.zkj";
   slow.speed = 0.25;
+  Options plain;
+  plain.plain = true;
+  plain.bell = true;
+  plain.journalPath = "career.zkj";
+  plain.framesPath = "frames.txt";
 
   const std::vector<GoodCase> cases = {
       {{}, Options{}},
@@ -76,6 +81,7 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
       {{"--help"}, help},
       {{"--version"}, version},
       {{"--repair", "--resume", "career.zkj"}, repair},
+      {{"--bell", "--journal", "career.zkj", "--plain", "--frames", "frames.txt"}, plain},
   };
   for (const auto& c : cases) {
     const auto result = parse(c.args);
@@ -135,6 +141,10 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
       {{"--journal", "-"}, "option '--journal' needs a file, not '-'"},
       {{"--resume=-"}, "option '--resume' needs a file, not '-'"},
       {{"--journal", "a", "--journal", "b"}, "option '--journal' given more than once"},
+      {{"--bell"}, "'--bell' works only with '--plain'"},
+      {{"--plain=yes"}, "option '--plain' takes no value"},
+      {{"--plain", "--frames", "-"}, "'--frames -' cannot go with '--plain'"},
+      {{"--cast=-", "--plain"}, "'--cast -' cannot go with '--plain'"},
   };
   for (const auto& c : cases) {
     const auto result = parse(c.args);
@@ -161,8 +171,8 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
       "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
       "  --journal FILE ", "  --resume FILE ", "  --repair ",
       "  --replay FILE ",  "  --speed X ",     "  --cast FILE ",
-      "  --help ",         "  --version ",     "  --html FILE ",
-      "  --json FILE "};
+      "  --plain ",        "  --bell ",        "  --help ",
+      "  --version ",      "  --html FILE ",   "  --json FILE "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];
