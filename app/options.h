@@ -33,8 +33,8 @@ struct Options {
   std::optional<std::string> almanacPath;
   std::optional<std::string> htmlPath;
   std::optional<std::string> jsonPath;
-  bool plain = false;                       // the game as plain lines on stdout
-  bool bell = false;                        // with plain: the bell rung
+  bool plain = false;  // the game as plain lines on stdout
+  bool bell = false;   // with plain: the bell rung
   bool help = false;
   bool version = false;
 

@@ -18,13 +18,10 @@ TEST(KeysOfLineTest, CharactersAndTabsOnly) {
     std::u32string keys;  // as characters; \t stands for Tab
   };
   const Case cases[] = {
-      {"Ace", U"Ace"},
-      {"D\xC3\xB6n", U"Dön"},
-      {"a\tb", U"a\tb"},
-      {"a\033[Db", U"ab"},      // an arrow key the line kept
-      {"a\033[1;5Cb", U"ab"},   // Ctrl+Right
-      {"a\033OHb", U"ab"},
-      {"a\033", U"a"},
+      {"Ace", U"Ace"},         {"D\xC3\xB6n", U"Dön"},
+      {"a\tb", U"a\tb"},       {"a\033[Db", U"ab"},  // an arrow key the line kept
+      {"a\033[1;5Cb", U"ab"},                        // Ctrl+Right
+      {"a\033OHb", U"ab"},     {"a\033", U"a"},
       {"\x01\x03x\x7f", U"x"},  // control bytes mean nothing in a line
   };
   for (const Case& c : cases) {

@@ -56,7 +56,10 @@ class PlainText : public Display, public FrameSink {
   struct Place {
     int row = 1;
     int col = 1;
-    friend auto operator<=>(const Place&, const Place&) = default;
+    // Reading order.
+    friend bool operator<(const Place& a, const Place& b) {
+      return a.row != b.row ? a.row < b.row : a.col < b.col;
+    }
   };
 
   std::optional<int> scrollFrom(const Screen& now, bool wait) const;
@@ -72,9 +75,9 @@ class PlainText : public Display, public FrameSink {
   // Before this place of last_ nothing can change but by scrolling or
   // clearing: where the last wait began.
   Place fixed_;
-  Place written_;       // everything before this place of last_ is written
-  bool open_ = false;   // the output's last line has no line end yet
-  bool owed_ = false;   // a line end left to the echo of the next line
+  Place written_;         // everything before this place of last_ is written
+  bool open_ = false;     // the output's last line has no line end yet
+  bool owed_ = false;     // a line end left to the echo of the next line
   bool pending_ = false;  // a wait began; the next present is its screen
   FrameReason pendingReason_ = FrameReason::Key;
   FrameReason lastWait_ = FrameReason::Key;

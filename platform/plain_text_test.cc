@@ -82,7 +82,9 @@ std::string numbered(int from, int to) {
   return text;
 }
 
-std::deque<std::string> keyLines(int n) { return std::deque<std::string>(static_cast<std::size_t>(n), ""); }
+std::deque<std::string> keyLines(int n) {
+  return std::deque<std::string>(static_cast<std::size_t>(n), "");
+}
 
 const std::string kLong(20, 'x');
 
@@ -124,19 +126,10 @@ const Case kCases[] = {
        }
      },
      "1. Go\nWhich? 9\n\n1. Go\nWhich? 1\n"},
-    {"NarrationScrollingAtTheBottomWritesEachLineOnce",
-     false,
-     keyLines(40),
-     narration(40, 1),
+    {"NarrationScrollingAtTheBottomWritesEachLineOnce", false, keyLines(40), narration(40, 1),
      numbered(1, 40)},
-    {"SeveralLinesScrolledBetweenWaits",
-     false,
-     keyLines(15),
-     narration(45, 3),
-     numbered(1, 45)},
-    {"RepeatedLinesScrollingAreNotTakenForNoChange",
-     false,
-     keyLines(30),
+    {"SeveralLinesScrolledBetweenWaits", false, keyLines(15), narration(45, 3), numbered(1, 45)},
+    {"RepeatedLinesScrollingAreNotTakenForNoChange", false, keyLines(30),
      [](Console& c) {
        for (int i = 1; i <= 30; ++i) {
          print(c, i % 2 == 0 ? "same" : "again");
@@ -179,11 +172,7 @@ const Case kCases[] = {
        print(c, "Bye");
      },
      "Welcome\nName? Ace\nHello\nBye\n"},
-    {"TheEchoOfAKeyWaitEndsTheLastLine",
-     true,
-     keyLines(30),
-     narration(30, 1),
-     numbered(1, 30)},
+    {"TheEchoOfAKeyWaitEndsTheLastLine", true, keyLines(30), narration(30, 1), numbered(1, 30)},
     {"TheEchoEndsAPromptAtAKeyWait",
      true,
      {"", ""},

@@ -51,8 +51,8 @@ TEST_P(PlainPipeTest, TheTranscriptIsTheFinishedRowsInOrder) {
   ASSERT_FALSE(frames.empty());
   const FinishedRows expected = finishedRows(frames, answersOf(lines, frames));
 
-  const RunResult r = runZkp({"--plain", "--clock", kSessionClock}, joinedLines(lines),
-                             makeTempDir());
+  const RunResult r =
+      runZkp({"--plain", "--clock", kSessionClock}, joinedLines(lines), makeTempDir());
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   for (const char c : r.out) {
@@ -90,9 +90,9 @@ TEST(PlainJournalTest, ResumedInTheOtherMode) {
     SCOPED_TRACE("kept in plain mode, resumed from a key script");
     const std::string dir = makeTempDir();
     writeFile(dir + "/rest.keys", rest);
-    ASSERT_EQ(runZkp({"--plain", "--journal", "game.zkj", "--clock", kSessionClock}, first, dir)
-                  .status,
-              0);
+    ASSERT_EQ(
+        runZkp({"--plain", "--journal", "game.zkj", "--clock", kSessionClock}, first, dir).status,
+        0);
     ASSERT_EQ(runZkp({"--resume", "game.zkj", "--script", "rest.keys"}, "", dir).status, 0);
     EXPECT_EQ(runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir).out, whole);
   }

@@ -187,8 +187,7 @@ TEST(TerminalRefusalTest, UnknownOrDumbTerminalType) {
     // curses leaks a little when it refuses a terminal type; the leak check
     // of a sanitizer build would change the status.
     PtySession game(PtyOptions{{"/bin/bash", "-c",
-                                std::string("echo old > frames; stty -g > before; ") +
-                                    ZKP_BINARY +
+                                std::string("echo old > frames; stty -g > before; ") + ZKP_BINARY +
                                     " --journal new.zkj --frames frames 2> err; echo $? > status; "
                                     "stty -g > after"},
                                term,

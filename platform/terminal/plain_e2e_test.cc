@@ -52,7 +52,8 @@ class PlainTerminalTest : public ::testing::TestWithParam<PlainSession> {};
 TEST_P(PlainTerminalTest, TheTerminalShowsTheFinishedRowsInOrder) {
   const PlainSession& session = GetParam();
   TempDir scripted;
-  const std::vector<std::string> lines = linesOf(session.script, framesOf(scripted, session.script));
+  const std::vector<std::string> lines =
+      linesOf(session.script, framesOf(scripted, session.script));
   const std::vector<Frame> frames = framesOf(scripted, joinedLines(lines));
   ASSERT_GT(frames.size(), lines.size());
   const FinishedRows expected = finishedRows(frames, answersOf(lines, frames));
@@ -85,9 +86,9 @@ TEST_P(PlainTerminalTest, TheTerminalShowsTheFinishedRowsInOrder) {
       const std::size_t count = got.lines.size() + (tail.empty() ? 0 : 1);
       if (count != want) return false;
       return count == 0 || (tail.empty() ? got.lines.back() : tail) == wantLast;
-    })) << "at wait " << i + 1 << " of " << session.name << ", the terminal has "
-        << got.lines.size() << " lines and '" << got.tail << "'; wanted " << want
-        << ", the last '" << wantLast << "'";
+    })) << "at wait "
+        << i + 1 << " of " << session.name << ", the terminal has " << got.lines.size()
+        << " lines and '" << got.tail << "'; wanted " << want << ", the last '" << wantLast << "'";
     // The input ends where the session's keys end.
     game.type(i < lines.size() ? lines[i] + "\r" : std::string("\004"));
   }

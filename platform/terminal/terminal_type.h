@@ -7,8 +7,8 @@
 namespace zkp {
 
 enum class TerminalType : std::uint8_t {
-  Unknown,     // terminfo has no description of it
-  NoCursor,    // described, but it cannot move the cursor (dumb)
+  Unknown,   // terminfo has no description of it
+  NoCursor,  // described, but it cannot move the cursor (dumb)
   Usable,
 };
 
