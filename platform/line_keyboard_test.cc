@@ -77,6 +77,8 @@ TEST_F(LineKeyboardTest, AnAnswerTakesTheLineAndAKeyWaitOneKey) {
 }
 
 TEST_F(LineKeyboardTest, SigintIsTheKeyCtrlC) {
+  // A run started with SIGINT ignored keeps it so; this one is not.
+  std::signal(SIGINT, SIG_DFL);
   LineKeyboard keys(ends_[0], text_);
   waitFor(FrameReason::Key);
   ASSERT_EQ(raise(SIGINT), 0);
