@@ -1,6 +1,6 @@
 # The front door: `make play` to play, `make test` to build and run every test.
 .PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers char-width \
-        install uninstall deb
+        install uninstall deb web web-serve web-test
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -77,6 +77,23 @@ lint:
 	@bash scripts/install-deps.sh fuzz bench lint
 	@cmake --preset lint >/dev/null
 	@bash tools/lint.sh build/lint
+
+# The browser edition: the page in build/web (emscripten), served on this
+# machine, and tested in headless chromium (and its Node twin in script mode).
+WEB_PORT ?= 8000
+
+web:
+	@bash scripts/install-deps.sh web
+	@JOBS=$(JOBS) bash web/build.sh
+
+web-serve: web
+	@echo "Serving the page at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT) >/dev/null
+
+web-test: web build-test
+	@bash scripts/install-deps.sh browser
+	@ZKP_E2E_COMMAND="node $(CURDIR)/build/web/zkp-cli.js" ./build/test/tests/e2e_test
+	@node web/test/run.js
 
 clean:
 	rm -rf build

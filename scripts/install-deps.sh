@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   scripts/install-deps.sh [fuzz|bench|lint|unicode|deb]...
+#   scripts/install-deps.sh [fuzz|bench|lint|unicode|deb|web|browser]...
 # With no argument: what `make play` and `make test` need (the tests lint
 # the man page and run the bash completion). Each argument adds the packages
 # of one more target: fuzz (clang and libFuzzer's runtime), bench (Google
 # Benchmark), lint (clang-tidy, clang-format, cppcheck), unicode (the Unicode
 # data files that `make char-width` reads), deb (dpkg-shlibdeps and
-# dpkg-buildflags, lintian, the desktop entry's check).
+# dpkg-buildflags, lintian, the desktop entry's check), web (emscripten, and
+# Node, whose npm fetches the pinned widget; the page's server is Python's),
+# browser (chromium for the browser tests).
 set -euo pipefail
 
 # python3 checks the almanac's pages, chromium shows its web page headless.
@@ -20,7 +22,9 @@ for extra in "$@"; do
     lint) packages+=(clang-tidy clang-format cppcheck) ;;
     unicode) packages+=(unicode-data) ;;
     deb) packages+=(dpkg-dev lintian desktop-file-utils) ;;
-    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, unicode or deb)" >&2; exit 2 ;;
+    web) packages+=(emscripten nodejs) ;;
+    browser) packages+=(chromium) ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, unicode, deb, web or browser)" >&2; exit 2 ;;
   esac
 done
 missing=()

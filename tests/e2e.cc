@@ -15,10 +15,20 @@ namespace zkp::testing {
 
 const char* zkpBinary() { return ZKP_BINARY; }
 
+std::vector<std::string> zkpCommand() {
+  const char* given = std::getenv("ZKP_E2E_COMMAND");
+  if (given == nullptr || *given == '\0') return {zkpBinary()};
+  std::vector<std::string> words;
+  std::istringstream in(given);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
                  const std::string& dir) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
+  const std::vector<std::string> command = zkpCommand();
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
@@ -27,10 +37,11 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(zkpBinary()));
+    argv.reserve(command.size() + args.size() + 1);
+    for (const std::string& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(argv[0], argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);

@@ -18,6 +18,11 @@ struct RunResult {
 // The path of the built binary.
 const char* zkpBinary();
 
+// The command that runs zkp: the built binary, or the words of
+// ZKP_E2E_COMMAND when it is set (another build of the same program, such
+// as "node build/web/zkp-cli.js").
+std::vector<std::string> zkpCommand();
+
 // Runs zkp with `args` in `dir` (the current directory when empty), with
 // `input` on standard input. Standard input is a pipe, never a terminal.
 RunResult runZkp(const std::vector<std::string>& args, const std::string& input = "",

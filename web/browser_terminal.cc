@@ -1,0 +1,100 @@
+// The terminal of the browser edition: the page's terminal widget (xterm.js)
+// in the place of curses. The game's screen goes to the widget as the same
+// terminal output that a cast records, and the widget's input comes back as
+// the bytes a terminal sends, decoded by the terminal's own key table. A
+// wait for a key awaits the page (the program is built with ASYNCIFY), so
+// the game runs as it does on a terminal.
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "console/utf8.h"
+#include "platform/cast.h"
+#include "platform/terminal/key_map.h"
+#include "platform/terminal/terminal.h"
+#include "web/key_bytes.h"
+
+// The page's side, in Module.zkpHost (web/page/host.js).
+// clang-format off
+EM_ASYNC_JS(char*, zkp_host_input, (int milliseconds), {
+  const text = await Module.zkpHost.input(milliseconds);
+  if (text === null) return 0;
+  const size = lengthBytesUTF8(text) + 1;
+  const bytes = _malloc(size);
+  stringToUTF8(text, bytes, size);
+  return bytes;
+});
+EM_JS(void, zkp_host_write, (const char* output), { Module.zkpHost.write(UTF8ToString(output)); });
+EM_JS(void, zkp_host_bell, (), { Module.zkpHost.bell(); });
+EM_JS(void, zkp_host_discard, (), { Module.zkpHost.discardInput(); });
+EM_JS(void, zkp_host_sync, (), { Module.zkpHost.sync(); });
+// clang-format on
+
+namespace zkp {
+namespace {
+
+// What the widget shows, for the next change to be drawn against.
+std::optional<Screen> shown;
+
+// Waits for the page's input and decodes it; false when the wait timed out.
+bool takeInput(std::deque<Key>& keys, int milliseconds) {
+  // Each wait is a point where the journal so far is complete: the page
+  // keeps it then.
+  zkp_host_sync();
+  char* text = zkp_host_input(milliseconds);
+  if (text == nullptr) return false;
+  decodeKeyBytes(text, keys);
+  std::free(text);
+  return true;
+}
+
+}  // namespace
+
+// The widget is always there.
+std::string Terminal::refusal() { return ""; }
+
+std::unique_ptr<Terminal> Terminal::open(std::string* /*error*/) {
+  return std::unique_ptr<Terminal>(new Terminal());
+}
+
+Terminal::~Terminal() { zkp_host_sync(); }
+
+std::optional<Key> Terminal::next() {
+  while (keys_.empty()) takeInput(keys_, -1);
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void Terminal::discardTypeAhead() {
+  keys_.clear();
+  zkp_host_discard();
+}
+
+std::optional<Key> Terminal::nextWithin(int milliseconds) {
+  if (keys_.empty() && !takeInput(keys_, milliseconds)) return std::nullopt;
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void Terminal::present(const Screen& screen) {
+  const std::string output = screenChanges(shown ? &*shown : nullptr, screen);
+  shown = screen;
+  if (!output.empty()) zkp_host_write(output.c_str());
+}
+
+void Terminal::bell() { zkp_host_bell(); }
+
+void Terminal::finish(const Screen& last) {
+  present(last);
+  finished_ = true;
+  zkp_host_sync();
+}
+
+}  // namespace zkp

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the browser edition into build/web: the program compiled with
+# emscripten (build/wasm), the page's own files and the terminal widget.
+#   web/build.sh     (JOBS=N for the build's parallelism)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+# Debian's emscripten finds its JavaScript parser (node-acorn) here.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+[ -d web/node_modules/@xterm/xterm ] || npm ci --prefix web --no-audit --no-fund --loglevel=error
+if [ ! -f build/wasm/build.ninja ]; then
+  emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF >/dev/null
+fi
+cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_cli
+
+mkdir -p build/web
+cp build/wasm/page/zkp.js build/wasm/page/zkp.wasm build/wasm/page/zkp-cli.js build/web/
+cp web/page/index.html web/page/*.js web/page/*.css build/web/
+cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css build/web/

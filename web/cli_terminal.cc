@@ -1,0 +1,36 @@
+// The terminal of the Node build: there is none. That build plays script
+// mode and replays; without --script or --replay it refuses as the native
+// program does without a terminal.
+
+#include "platform/terminal/terminal.h"
+
+#include <emscripten.h>
+
+// Node knows whether a descriptor is a terminal; the emulated one does not.
+// clang-format off
+EM_JS(int, zkp_is_terminal, (int fd), { return require('tty').isatty(fd) ? 1 : 0; });
+// clang-format on
+
+namespace zkp {
+
+std::string Terminal::refusal() {
+  const char* const use = "; the game needs a terminal, or --script FILE";
+  if (zkp_is_terminal(0) == 0) return std::string("standard input is not a terminal") + use;
+  if (zkp_is_terminal(1) == 0) return std::string("standard output is not a terminal") + use;
+  return "this build has no terminal; the game needs --script FILE, or --replay FILE";
+}
+
+std::unique_ptr<Terminal> Terminal::open(std::string* error) {
+  *error = refusal();
+  return nullptr;
+}
+
+Terminal::~Terminal() = default;
+std::optional<Key> Terminal::next() { return std::nullopt; }
+void Terminal::discardTypeAhead() {}
+std::optional<Key> Terminal::nextWithin(int /*milliseconds*/) { return std::nullopt; }
+void Terminal::present(const Screen& /*screen*/) {}
+void Terminal::bell() {}
+void Terminal::finish(const Screen& /*last*/) {}
+
+}  // namespace zkp

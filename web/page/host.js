@@ -1,0 +1,75 @@
+// The page's side of the program's terminal: what the widget types, waited
+// for by the program's key waits, and what the program draws, written to the
+// widget. The program calls these through Module.zkpHost.
+
+export function makeHost(term, { onWait }) {
+  const pending = [];  // typed and not yet taken
+  let waiter = null;   // the program's wait, when it waits
+  let firstFrameAt = null;
+
+  term.onData((data) => {
+    if (waiter) {
+      const w = waiter;
+      waiter = null;
+      w(data);
+    } else {
+      pending.push(data);
+    }
+  });
+
+  const host = {
+    taken: 0,         // inputs the program has taken
+    waiting: false,   // the program waits for input now
+    // The next input, or null after `milliseconds` (below 0: no time limit).
+    input(milliseconds) {
+      if (pending.length > 0) {
+        host.taken += 1;
+        return Promise.resolve(pending.shift());
+      }
+      host.waiting = true;
+      return new Promise((resolve) => {
+        let timer = null;
+        waiter = (data) => {
+          if (timer !== null) clearTimeout(timer);
+          host.waiting = false;
+          host.taken += 1;
+          resolve(data);
+        };
+        if (milliseconds >= 0) {
+          timer = setTimeout(() => {
+            waiter = null;
+            host.waiting = false;
+            resolve(null);
+          }, milliseconds);
+        }
+      });
+    },
+    discardInput() {
+      pending.length = 0;
+    },
+    // A new run: the old one's wait, if any, is given up.
+    reset() {
+      pending.length = 0;
+      waiter = null;
+      host.waiting = false;
+      host.taken = 0;
+    },
+    write(output) {
+      term.write(output);
+      if (firstFrameAt === null) {
+        firstFrameAt = performance.now();
+        term.write('', () => { window.zkpTimings.firstFrame = performance.now(); });
+      }
+    },
+    bell() {
+      const box = document.getElementById('terminal');
+      box.classList.add('bell');
+      setTimeout(() => box.classList.remove('bell'), 150);
+    },
+    // The journal so far is complete: the program is about to wait.
+    sync() {
+      onWait();
+    },
+  };
+  return host;
+}

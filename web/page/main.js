@@ -1,0 +1,245 @@
+// The page: the game in a terminal widget, the card, the kept career and
+// replays. The game itself is the program (zkp.js), run with the command
+// line that the terminal game would be given.
+
+import createZkp from './zkp.js';
+import { makeHost } from './host.js';
+import { keptCareer, holdCareer, keepCareer } from './career.js';
+
+let errors = [];  // the program's standard error, line by line
+window.zkpTimings = { script: performance.now() };  // measured by the browser tests
+// The first run's program is made ready while the page sets itself up.
+const config = () => ({ print: () => {}, printErr: (line) => errors.push(line) });
+let early = createZkp(config());
+const $ = (id) => document.getElementById(id);
+const params = new URLSearchParams(location.search);
+// A parameter as written: '+' stays '+' (a clock's step), %XX is decoded.
+function rawParam(name) {
+  const m = location.search.match(new RegExp(`[?&]${name}=([^&]*)`));
+  return m ? decodeURIComponent(m[1]) : null;
+}
+const kJournal = 'career.zkj';  // the journal of the game on the page
+const kCard = 'Show.html';
+
+const term = new Terminal({
+  cols: 80, rows: 24, scrollback: 0, screenReaderMode: true,
+  fontFamily: 'DejaVu Sans Mono, monospace', fontSize: 16,
+});
+term.open($('terminal'));
+term.focus();
+
+let program = null;      // the running program's module
+let startedFrom = null;  // the journal text the run began with
+let keeping = false;     // the journal goes to local storage at every wait
+let held = false;        // this tab holds the kept career
+let lastKept = null;
+
+function say(text) {
+  $('message').textContent = text;
+  $('message').hidden = !text;
+}
+
+function readText(path) {
+  try {
+    return new TextDecoder().decode(program.FS.readFile(path));
+  } catch {
+    return null;
+  }
+}
+
+// Keeps the journal as it stands, when it has changed since the run began.
+function keepNow() {
+  if (!keeping || !program) return;
+  const text = readText(kJournal);
+  if (text === null || text === startedFrom || text === lastKept) return;
+  if (keepCareer(text)) {
+    lastKept = text;
+    return;
+  }
+  keeping = false;
+  $('keep').checked = false;
+  say("The browser's storage is full, so this career is no longer kept from here on; " +
+      'what was kept before is still there.');
+}
+
+const host = makeHost(term, { onWait: keepNow });
+window.zkp = { term, host };  // for the browser tests
+
+function ended(status) {
+  if (status !== 0) {
+    say(errors.join('\n') || `The program ended with status ${status}.`);
+    return;
+  }
+  $('offer-text').textContent = 'The game has ended.';
+  showOffer({ again: true });
+}
+
+// Runs the program with `args`, the files given first put in its memory.
+async function run(args, files = {}) {
+  $('offer').hidden = true;
+  errors = [];
+  host.reset();
+  term.reset();
+  const made = early || createZkp(config());
+  early = null;
+  program = await made;
+  program.zkpHost = host;
+  window.zkpTimings.ready = window.zkpTimings.ready || performance.now();
+  for (const [path, text] of Object.entries(files)) program.FS.writeFile(path, text);
+  term.focus();
+  ended(await callMain(program, args));
+}
+
+// main(argc, argv), awaited through its waits for keys: its exit status.
+function callMain(module, args) {
+  const words = ['zkp', ...args];
+  const argv = module._malloc(4 * (words.length + 1));
+  words.forEach((w, i) => { module.HEAP32[(argv >> 2) + i] = module.allocateUTF8(w); });
+  module.HEAP32[(argv >> 2) + words.length] = 0;
+  return module.ccall('main', 'number', ['number', 'number'], [words.length, argv], { async: true });
+}
+
+function startNew() {
+  startedFrom = null;
+  const args = ['--journal', kJournal];
+  const clock = rawParam('clock');
+  if (clock !== null) args.push('--clock', clock);
+  run(args);
+}
+
+async function continueCareer(text, fromKept) {
+  if (fromKept) {
+    held = held || await holdCareer();
+    if (!held) {
+      say('This career is being played in another tab; this tab does not change it.');
+      return;
+    }
+    keeping = true;
+    $('keep').checked = true;
+    lastKept = text;
+  }
+  startedFrom = text;
+  run(['--resume', kJournal], { [kJournal]: text });
+}
+
+function speedText() {
+  const given = $('speed').value.trim();
+  return given === '' ? '1' : given;
+}
+
+function replay(name, text) {
+  startedFrom = null;
+  run(['--replay', name, '--speed', speedText()], { [name]: text });
+}
+
+// A journal file name for the program's memory, from an address or a name.
+function fileName(address) {
+  const last = address.split(/[/?#]/).filter((s) => s !== '').pop() || 'replay.zkj';
+  return last.replace(/[^A-Za-z0-9._-]/g, '_');
+}
+
+async function replayAddress(address) {
+  let text;
+  try {
+    const response = await fetch(address);
+    if (!response.ok) throw new Error(`HTTP ${response.status} ${response.statusText}`.trim());
+    text = await response.text();
+  } catch (e) {
+    say(`zkp: ${address}: cannot read the journal: ${e.message}`);
+    return;
+  }
+  replay(fileName(address), text);
+}
+
+let offered = null;  // the journal the offer is about: { name, text, kept }
+function showOffer({ again = false } = {}) {
+  $('offer-continue').hidden = again || !offered;
+  $('offer-replay').hidden = again || !offered;
+  $('offer-new').textContent = again ? 'Play again' : 'Start a new game';
+  $('offer').hidden = false;
+}
+
+$('offer-continue').onclick = () => continueCareer(offered.text, offered.kept);
+$('offer-replay').onclick = () => replay(offered.name, offered.text);
+$('offer-new').onclick = () => {
+  say('');
+  startNew();
+};
+
+$('keep').onchange = async () => {
+  term.focus();
+  if (!$('keep').checked) {
+    keeping = false;
+    return;
+  }
+  held = held || await holdCareer();
+  if (!held) {
+    $('keep').checked = false;
+    say('The kept career is being played in another tab; this game is not kept.');
+    return;
+  }
+  const kept = keptCareer();
+  if (kept !== null && kept !== lastKept &&
+      !confirm('Keeping this game replaces the career kept in this browser. Go on?')) {
+    $('keep').checked = false;
+    return;
+  }
+  keeping = true;
+  lastKept = null;
+  startedFrom = null;
+  keepNow();
+};
+
+$('show-card').onclick = () => {
+  let bytes = null;
+  try {
+    bytes = program && program.FS.readFile(kCard);
+  } catch {
+    bytes = null;
+  }
+  // The card holds names as typed: it is shown as text, never as markup.
+  $('card-text').textContent = bytes ? new TextDecoder().decode(bytes) : 'No show has been run yet.';
+  const link = $('card-download');
+  if (link.href) URL.revokeObjectURL(link.href);
+  link.hidden = !bytes;
+  if (bytes) link.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+  $('card').hidden = false;
+};
+$('card-close').onclick = () => {
+  $('card').hidden = true;
+  term.focus();
+};
+
+$('download-career').onclick = () => {
+  const text = (program && readText(kJournal)) || keptCareer();
+  if (text === null) {
+    say('There is no career to download yet.');
+    return;
+  }
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+  link.download = 'career.zkj';
+  link.click();
+  setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+};
+
+$('open-journal').onchange = async () => {
+  const file = $('open-journal').files[0];
+  if (!file) return;
+  offered = { name: fileName(file.name), text: await file.text(), kept: false };
+  $('offer-text').textContent = `${file.name} is open: continue the career, or watch it.`;
+  showOffer();
+};
+
+if (params.get('speed') !== null) $('speed').value = params.get('speed');
+const address = params.get('replay');
+const kept = keptCareer();
+if (address !== null) {
+  replayAddress(address);
+} else if (kept !== null) {
+  offered = { name: kJournal, text: kept, kept: true };
+  $('offer-text').textContent = 'A career is kept in this browser: continue it where it was left?';
+  showOffer();
+} else {
+  startNew();
+}

@@ -1,0 +1,328 @@
+// The browser edition in headless chromium (Debian's, never a downloaded
+// one): the page plays the game as script mode does, key for key, keeps and
+// continues a career, replays a served journal and tells bad input. Writes a
+// screenshot and the measurements (never asserted) to build/web-test/.
+//   node web/test/run.js [NAME...]   (only the tests whose names contain NAME)
+
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { playOn, runCli, scriptFrames, splitFrames } from './cli.js';
+import { serve } from './server.js';
+
+const kRoot = resolve(new URL('../..', import.meta.url).pathname);
+const kPage = join(kRoot, 'build/web');
+const kOut = join(kRoot, 'build/web-test');
+const kClock = '12:00:00.00+7';
+const kChromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const chars = (s) => [...s];
+const fixtures = mkdtempSync(join(tmpdir(), 'zkp-web-fixtures-'));
+mkdirSync(kOut, { recursive: true });
+rmSync(join(kOut, 'failure.png'), { force: true });
+const measured = [];
+
+// ---- keys: key-script tokens, typed into the widget -------------------------
+
+const kPresses = {
+  '\n': 'Enter', '<Left>': 'ArrowLeft', '<Right>': 'ArrowRight', '<Up>': 'ArrowUp',
+  '<Down>': 'ArrowDown', '<Home>': 'Home', '<End>': 'End', '<BS>': 'Backspace',
+  '<Del>': 'Delete', '<Ins>': 'Insert', '<Esc>': 'Escape', '<Tab>': 'Tab',
+  '<C-Left>': 'Control+ArrowLeft', '<C-Right>': 'Control+ArrowRight', '<C-End>': 'Control+End',
+  '<C-C>': 'Control+c', '<C-B>': 'Control+b', '<C-F>': 'Control+f', '<C-K>': 'Control+k',
+  '<C-E>': 'Control+e', '<C-U>': 'Control+u', '<C-R>': 'Control+r',
+};
+
+// Types each key once the program waits, so that none is typed ahead.
+async function typeKeys(page, keys) {
+  for (const key of keys) {
+    const taken = await page.evaluate(() => window.zkp.host.taken);
+    await page.waitForFunction(() => window.zkp.host.waiting);
+    if (kPresses[key]) await page.keyboard.press(kPresses[key]);
+    else await page.keyboard.type(key);
+    await page.waitForFunction((n) => window.zkp.host.taken > n, taken);
+  }
+}
+
+async function screenRows(page) {
+  return page.evaluate(() => {
+    const b = window.zkp.term.buffer.active;
+    const rows = [];
+    for (let i = 0; i < 24; ++i) rows.push(b.getLine(i).translateToString(true));
+    return rows;
+  });
+}
+
+// The widget shows `frame` (its first 24 rows), once the writes are drawn.
+async function expectScreen(page, frame, what) {
+  const want = frame.rows.slice(0, 24).map((r) => r.trimEnd());
+  let got = [];
+  for (let tries = 0; tries < 50; ++tries) {
+    got = (await screenRows(page)).map((r) => r.trimEnd());
+    if (JSON.stringify(got) === JSON.stringify(want)) return;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`${what}: the screen differs from script mode's frame\n` +
+                  `want:\n${want.join('\n')}\ngot:\n${got.join('\n')}`);
+}
+
+async function expectMessage(page, want, what) {
+  await page.waitForFunction(() => !document.getElementById('message').hidden, null,
+                             { timeout: 10000 });
+  const got = await page.textContent('#message');
+  if (!got.includes(want)) throw new Error(`${what}: the message is "${got}", not "${want}"`);
+}
+
+function check(ok, what) {
+  if (!ok) throw new Error(what);
+}
+
+// ---- the plays ---------------------------------------------------------------
+
+// A new game, a show whose first match is a narrated Cage match and the
+// others quick results, back to the hub.
+function showKeys() {
+  const keys = chars('Ace\n\n1\nBrick Lowe\nKVX\ny\n1\n');
+  for (let m = 2; m <= 5; ++m) keys.push(...chars('A\nB\nx\n'));
+  keys.push(...chars('B\nx\n'));
+  return playOn(keys, kClock, (prompt) => (prompt.includes('Return') ? ['\n'] : null));
+}
+
+const tests = [];
+const test = (name, fn) => tests.push({ name, fn });
+
+test('plays a booked show as script mode does, and shows its card', async ({ page, url }) => {
+  const keys = showKeys();
+  const want = scriptFrames(keys, kClock);
+  await page.goto(`${url}/?clock=${kClock}`);
+  await typeKeys(page, keys);
+  await expectScreen(page, want.frames[want.frames.length - 2], 'after the show');
+  await page.screenshot({ path: join(kOut, 'screenshot.png') });
+  await page.click('#show-card');
+  const card = await page.textContent('#card-text');
+  check(want.card !== null && card === want.card.toString('utf8'), 'the card differs from Show.html');
+  check((await page.$$('#card-text *')).length === 0, 'the card is shown as markup');
+});
+
+test('edits an answer with the editing keys', async ({ page, url }) => {
+  const keys = ['A', 'c', 'e', '<Left>', '<Left>', '<Ins>', 'x', '<Home>', '<Del>', 'B', '<End>',
+                ' ', 'D', 'u', 'k', 'e', '<C-Left>', '<BS>', '<C-Right>', 'Z', '<Tab>', '<C-Left>',
+                '<C-End>', 'Q', '<Esc>', 'N', 'e', 'd', '<Left>', '<C-B>', '<C-F>', '<Right>'];
+  const want = scriptFrames(keys, kClock);
+  await page.goto(`${url}/?clock=${kClock}`);
+  await typeKeys(page, keys);
+  await expectScreen(page, want.frames[want.frames.length - 1], 'the edited answer');
+  await typeKeys(page, ['\n']);
+  const named = scriptFrames([...keys, '\n'], kClock);
+  await expectScreen(page, named.frames[named.frames.length - 2], 'the answer taken');
+
+  // Ctrl+C in an answer ends the game after its closing key wait, as on
+  // the terminal.
+  const broken = scriptFrames([...keys, '\n', '\n', '1', '<C-C>', 'k'], kClock);
+  await typeKeys(page, ['\n', '1', '<C-C>']);
+  await page.waitForFunction(() => window.zkp.host.waiting);
+  await page.keyboard.press('k');
+  await page.waitForSelector('#offer', { state: 'visible', timeout: 5000 });
+  check((await page.textContent('#offer-text')).includes('ended'), 'no end after Ctrl+C');
+  await expectScreen(page, broken.frames[broken.frames.length - 1], 'after Ctrl+C');
+});
+
+test('keeps a career, continues it after a reload, and a second tab leaves it', async ({ page, context, url }) => {
+  const keys = showKeys();
+  const uncut = scriptFrames(keys, kClock);
+  const half = 40;
+  await page.goto(`${url}/?clock=${kClock}`);
+  await page.check('#keep');
+  await typeKeys(page, keys.slice(0, half));
+  const kept = await page.evaluate(() => localStorage.getItem('zkp.career'));
+  check(kept && kept.startsWith('zkp-journal 1 clock 12:00:00.00+7\n'), `kept: ${kept}`);
+  await page.reload();
+  await page.waitForSelector('#offer-continue', { state: 'visible' });
+  await page.click('#offer-continue');
+  await typeKeys(page, keys.slice(half));
+  await expectScreen(page, uncut.frames[uncut.frames.length - 2], 'the continued career');
+
+  // The kept journal is the terminal game's: a replay of it ends as the game did.
+  const journal = await page.evaluate(() => localStorage.getItem('zkp.career'));
+  const replayed = runCli(['--replay', 'career.zkj', '--frames', '-'], { 'career.zkj': journal });
+  check(replayed.status === 0, `zkp-cli --replay: ${replayed.err}`);
+  const frames = splitFrames(replayed.out);
+  check(JSON.stringify(frames[frames.length - 1].rows) ===
+        JSON.stringify(uncut.frames[uncut.frames.length - 1].rows), 'the kept journal replays otherwise');
+
+  const second = await context.newPage();
+  await second.goto(`${url}/`);
+  await second.click('#offer-continue');
+  await expectMessage(second, 'being played in another tab', 'the second tab');
+  await second.click('#keep');
+  await expectMessage(second, 'being played in another tab', 'keeping in the second tab');
+  check(!(await second.isChecked('#keep')), 'the second tab keeps the career');
+  check(await page.evaluate(() => localStorage.getItem('zkp.career')) === journal,
+        'the second tab changed the kept career');
+  await second.close();
+});
+
+function journalOf(keys) {
+  const r = runCli(['--script', 'keys.txt', '--clock', kClock, '--journal', 'game.zkj'],
+                   { 'keys.txt': keys.join('') });
+  return readFileSync(join(r.dir, 'game.zkj'), 'utf8');
+}
+
+test('continues a career begun on a terminal, from an opened .zkj file', async ({ page, url }) => {
+  const keys = showKeys();
+  const uncut = scriptFrames(keys, kClock);
+  const half = 50;
+  const path = join(fixtures, 'terminal.zkj');
+  writeFileSync(path, journalOf(keys.slice(0, half)));
+  await page.goto(`${url}/?clock=${kClock}`);
+  await page.setInputFiles('#open-journal', path);
+  await page.click('#offer-continue');
+  await typeKeys(page, keys.slice(half));
+  await expectScreen(page, uncut.frames[uncut.frames.length - 2], 'the career continued');
+});
+
+test('replays a journal served beside the page', async ({ page, url }) => {
+  const journal = journalOf(showKeys());
+  writeFileSync(join(fixtures, 'game.zkj'), journal);
+  const want = splitFrames(runCli(['--replay', 'game.zkj', '--frames', '-'], { 'game.zkj': journal }).out);
+  await page.goto(`${url}/?replay=/fixtures/game.zkj&speed=100000`);
+  await page.waitForSelector('#offer', { state: 'visible', timeout: 30000 });
+  await expectScreen(page, want[want.length - 1], 'the replay');
+
+  // At its own pace a replay is stopped by a key.
+  await page.goto(`${url}/?replay=/fixtures/game.zkj&speed=0.001`);
+  await page.waitForFunction(() => window.zkp.host.waiting);
+  await page.keyboard.press('k');
+  await page.waitForSelector('#offer', { state: 'visible', timeout: 5000 });
+});
+
+test('tells a replay that cannot be read or does not fit, the kept career untouched', async ({ page, url }) => {
+  await page.goto(`${url}/`);
+  await page.evaluate(() => localStorage.setItem('zkp.career', 'zkp-journal 1 clock local\n'));
+  await page.goto(`${url}/?replay=/fixtures/none.zkj`);
+  await expectMessage(page, 'zkp: /fixtures/none.zkj: cannot read the journal: HTTP 404', 'a missing journal');
+
+  const bad = 'zkp-journal 1 clock 12:00:00.00+7\nsession 12:00:00.00\nclock 12:00:00.00\n';
+  writeFileSync(join(fixtures, 'bad.zkj'), bad);
+  const cli = runCli(['--replay', 'bad.zkj'], { 'bad.zkj': bad });
+  check(cli.status === 2 && cli.err.includes('bad.zkj:3'), `zkp-cli: ${cli.err}`);
+  await page.goto(`${url}/?replay=/fixtures/bad.zkj`);
+  await expectMessage(page, cli.err.trim(), 'a journal that does not fit');
+  check(await page.evaluate(() => localStorage.getItem('zkp.career')) === 'zkp-journal 1 clock local\n',
+        'the kept career changed');
+});
+
+test('a full storage is told, and the game goes on unkept', async ({ context, url }) => {
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const setItem = Storage.prototype.setItem;
+    let calls = 0;
+    Storage.prototype.setItem = function (key, value) {
+      calls += 1;
+      if (calls > 3) throw new DOMException('full', 'QuotaExceededError');
+      return setItem.call(this, key, value);
+    };
+  });
+  await page.goto(`${url}/?clock=${kClock}`);
+  await page.check('#keep');
+  await typeKeys(page, chars('Ace'));
+  const before = await page.evaluate(() => localStorage.getItem('zkp.career'));
+  await typeKeys(page, chars('\n\n'));
+  await expectMessage(page, 'storage is full', 'a full storage');
+  check(await page.evaluate(() => localStorage.getItem('zkp.career')) === before, 'the kept part changed');
+  const want = scriptFrames(chars('Ace\n\n2\n'), kClock);
+  await typeKeys(page, chars('2\n'));
+  await expectScreen(page, want.frames[want.frames.length - 2], 'the game after the storage filled');
+  await page.close();
+});
+
+// ---- measurements, written down, never asserted ------------------------------
+
+test('measures the transfer, the first frame and a key press', async ({ page, url }) => {
+  const files = readdirSync(kPage).filter((f) => f !== 'zkp-cli.js');
+  let total = 0;
+  for (const f of files) {
+    const gz = gzipSync(readFileSync(join(kPage, f))).length;
+    total += gz;
+    measured.push(`transfer ${f}: ${gz} bytes gzip`);
+  }
+  measured.push(`transfer, whole page: ${total} bytes gzip (${(total / 1024).toFixed(0)} KB)`);
+  const firsts = [];
+  for (let i = 0; i < 7; ++i) {
+    await page.goto(`${url}/?clock=${kClock}`);
+    await page.waitForFunction(() => window.zkpTimings.firstFrame !== undefined);
+    firsts.push(await page.evaluate(() => window.zkpTimings.firstFrame));
+  }
+  const steps = await page.evaluate(() => JSON.stringify(window.zkpTimings, (k, v) => (
+    typeof v === 'number' ? Math.round(v) : v)));
+  measured.push(`the last load's steps (ms after navigation start): ${steps}`);
+  firsts.sort((a, b) => a - b);
+  measured.push(`first frame after navigation start: median ${firsts[3].toFixed(0)} ms ` +
+                `(min ${firsts[0].toFixed(0)}, max ${firsts[6].toFixed(0)}, 7 loads)`);
+  // From keydown to the animation frame in which the widget shows the key.
+  const delays = [];
+  for (const ch of 'Promoter') {
+    await page.waitForFunction(() => window.zkp.host.waiting);
+    await page.evaluate(() => {
+      window.zkpKey = new Promise((done) => {
+        document.addEventListener('keydown', () => {
+          const t0 = performance.now();
+          const before = window.zkp.term.buffer.active.getLine(1).translateToString(true);
+          let frames = 0;
+          const look = () => {
+            frames += 1;
+            const now = window.zkp.term.buffer.active.getLine(1).translateToString(true);
+            if (now !== before || frames > 60) done({ ms: performance.now() - t0, frames });
+            else requestAnimationFrame(look);
+          };
+          requestAnimationFrame(look);
+        }, { once: true, capture: true });
+      });
+    });
+    await page.keyboard.type(ch);
+    delays.push(await page.evaluate(() => window.zkpKey));
+  }
+  const ms = delays.map((d) => d.ms).sort((a, b) => a - b);
+  measured.push(`key press to shown: median ${ms[Math.floor(ms.length / 2)].toFixed(1)} ms, ` +
+                `animation frames ${delays.map((d) => d.frames).join(' ')}`);
+});
+
+// ---- the run -----------------------------------------------------------------
+
+const only = process.argv.slice(2);
+const chosen = tests.filter((t) => only.length === 0 || only.some((o) => t.name.includes(o)));
+const server = await serve(kPage, fixtures);
+const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update',
+              '--disable-sync', '--no-first-run'];
+if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+let failed = 0;
+for (const t of chosen) {
+  const profile = mkdtempSync(join(tmpdir(), 'zkp-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: kChromium, headless: true, args, viewport: { width: 1000, height: 760 },
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(e.message));
+  try {
+    await t.fn({ page, context, url: server.url });
+    if (problems.length > 0) throw new Error(`errors on the page: ${problems.join('; ')}`);
+    console.log(`ok   ${t.name}`);
+  } catch (e) {
+    failed += 1;
+    console.log(`FAIL ${t.name}\n${e.stack || e}`);
+    await page.screenshot({ path: join(kOut, 'failure.png') }).catch(() => {});
+  }
+  await context.close();
+  rmSync(profile, { recursive: true, force: true });
+}
+server.close();
+rmSync(fixtures, { recursive: true, force: true });
+if (measured.length > 0) {
+  writeFileSync(join(kOut, 'measurements.txt'), `${measured.join('\n')}\n`);
+  console.log(measured.map((m) => `  ${m}`).join('\n'));
+}
+console.log(`${chosen.length - failed} of ${chosen.length} browser tests passed`);
+process.exit(failed === 0 ? 0 : 1);
