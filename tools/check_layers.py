@@ -18,6 +18,7 @@ the folders listed for it:
     almanac                 console, career (it listens to the career)
     platform                console
     app                     all of the above
+    web                     console, platform (the browser edition's terminals)
 
 A test beside the code (any source of an executable that no library also
 builds, and a header that only such files include) may also include the
@@ -42,6 +43,7 @@ LAYERS = {
     "almanac": {"console", "career"},
     "platform": {"console"},
     "app": set(GAME) | {"platform"},
+    "web": {"console", "platform"},
 }
 FREE = {"tests", "fuzz", "bench", "tools", "packaging"}
 
