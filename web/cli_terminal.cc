@@ -2,9 +2,9 @@
 // mode and replays; without --script or --replay it refuses as the native
 // program does without a terminal.
 
-#include "platform/terminal/terminal.h"
-
 #include <emscripten.h>
+
+#include "platform/terminal/terminal.h"
 
 // Node knows whether a descriptor is a terminal; the emulated one does not.
 // clang-format off
