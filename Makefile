@@ -81,6 +81,8 @@ lint:
 # The browser edition: the page in build/web (emscripten), served on this
 # machine, and tested in headless chromium (and its Node twin in script mode).
 WEB_PORT ?= 8000
+# Node has no fcntl locks: two Node games of one journal cannot see each other.
+WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused
 
 web:
 	@bash scripts/install-deps.sh web
@@ -92,7 +94,8 @@ web-serve: web
 
 web-test: web build-test
 	@bash scripts/install-deps.sh browser
-	@ZKP_E2E_COMMAND="node $(CURDIR)/build/web/zkp-cli.js" ./build/test/tests/e2e_test
+	@ZKP_E2E_COMMAND="node $(CURDIR)/build/web/zkp-cli.js" ./build/test/tests/e2e_test \
+	  --gtest_filter=-$(WEB_E2E_NATIVE_ONLY)
 	@node web/test/run.js
 
 clean:
