@@ -156,9 +156,11 @@ test('keeps a career, continues it after a reload, and a second tab leaves it', 
   await second.goto(`${url}/`);
   await second.click('#offer-continue');
   await expectMessage(second, 'being played in another tab', 'the second tab');
+  await second.evaluate(() => { document.getElementById('message').hidden = true; });
   await second.click('#keep');
   await expectMessage(second, 'being played in another tab', 'keeping in the second tab');
-  check(!(await second.isChecked('#keep')), 'the second tab keeps the career');
+  await second.waitForFunction(() => !document.getElementById('keep').checked, null,
+                               { timeout: 5000 });
   check(await page.evaluate(() => localStorage.getItem('zkp.career')) === journal,
         'the second tab changed the kept career');
   await second.close();
