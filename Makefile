@@ -81,8 +81,12 @@ lint:
 # The browser edition: the page in build/web (emscripten), served on this
 # machine, and tested in headless chromium (and its Node twin in script mode).
 WEB_PORT ?= 8000
-# Node has no fcntl locks: two Node games of one journal cannot see each other.
-WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused
+# What the Node build does not do: fcntl locks (Node has none, so two games
+# of one journal cannot see each other) and plain mode (its waits on standard
+# input need stream operations that Node's files lack), which the refusal
+# for want of a terminal also names.
+WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused:*Plain*:$\
+  CommandLineTest.ARunRefusedForWantOfATerminalLeavesTheFilesAsTheyWere
 
 web:
 	@bash scripts/install-deps.sh web
