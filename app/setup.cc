@@ -42,14 +42,14 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
   }
   auto loaded = loadJournal(*path, use, p.locked ? &*p.locked : nullptr);
   if (auto* error = std::get_if<std::string>(&loaded)) return *error;
-  p.journal = std::get<JournalText>(std::move(loaded));
+  p.journal = std::get<std::unique_ptr<JournalStream>>(std::move(loaded));
   return std::nullopt;
 }
 
 // A resumed game goes on with the clock it was played with.
 std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
   if (!o.resumePath) return std::nullopt;
-  const std::optional<ScriptClockSetting>& played = p.journal->header.clock;
+  const std::optional<ScriptClockSetting>& played = p.journal->header().clock;
   if (o.clock && o.clock != played) {
     return "zkp: " + *o.resumePath + ": the journal was played with " + clockText(played) +
            "; leave --clock out to go on with it";

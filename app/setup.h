@@ -47,7 +47,7 @@ class TerminalStopKey : public StopKey {
 struct Prepared {
   Mode mode = Mode::Play;
   std::optional<ScriptKeyboard> script;
-  std::optional<JournalText> journal;       // to resume or replay
+  std::unique_ptr<JournalStream> journal;   // to resume or replay
   std::optional<LockedJournal> locked;      // the journal resumed, until its writer takes it
   std::optional<ScriptClockSetting> clock;  // the clock a new game plays with
   // Decided by the checks: the run takes the terminal over (every run with

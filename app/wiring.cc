@@ -1,6 +1,5 @@
 #include "app/wiring.h"
 
-#include <cstddef>
 #include <utility>
 
 #include "console/console.h"
@@ -63,14 +62,15 @@ struct Plan {
 // The seams of one run, layered from its plan, and the game.
 class Run {
  public:
-  // `backTo`: for a resumed game that ended within its journal, the event
-  // that begins the wait to go on from; the replay stops short of it.
-  Run(const Plan& plan, std::optional<std::size_t> backTo);
+  // `backTo`: for a resumed game that ended within its journal, the line of
+  // the event that begins the wait to go on from; the replay stops short of
+  // it.
+  Run(const Plan& plan, std::optional<int> backTo);
   RunEnd play();
   // For a game that was to be resumed but ended within its journal: the
   // replayed event to go back to (see JournalSession::endingWait), the run
   // to be played again with the replay stopping short of it.
-  std::optional<std::size_t> goBackTo() const;
+  std::optional<int> goBackTo() const;
 
  private:
   JournalSession::Setup sessionSetup();
@@ -80,7 +80,7 @@ class Run {
   std::optional<std::string> failure() const;
 
   const Plan& plan_;
-  std::optional<std::size_t> backTo_;
+  std::optional<int> backTo_;
   LocalClock localClock_;
   std::optional<ScriptClock> scriptClock_;
   std::optional<JournalSession> session_;
@@ -99,7 +99,7 @@ class Run {
   std::optional<JournalCardStore> journalCard_;
 };
 
-Run::Run(const Plan& plan, std::optional<std::size_t> backTo) : plan_(plan), backTo_(backTo) {
+Run::Run(const Plan& plan, std::optional<int> backTo) : plan_(plan), backTo_(backTo) {
   if (plan_.clock) scriptClock_.emplace(*plan_.clock);
   session_.emplace(sessionSetup());
   // Every key taken from the input moves a set clock on, replayed keys too,
@@ -109,10 +109,7 @@ Run::Run(const Plan& plan, std::optional<std::size_t> backTo) : plan_(plan), bac
 
 JournalSession::Setup Run::sessionSetup() {
   JournalSession::Setup setup = plan_.session;
-  if (backTo_) {
-    setup.takeBackFrom = setup.replay[*backTo_].line;
-    setup.replay.resize(*backTo_);
-  }
+  if (backTo_) setup.takeBackFrom = *backTo_;
   if (setup.liveKeys != nullptr) {
     setup.liveClock = scriptClock_ ? static_cast<Clock*>(&*scriptClock_) : &localClock_;
   }
@@ -170,7 +167,7 @@ RunEnd Run::play() {
   return RunEnd{failure(), console.screen(), console.endCause()};
 }
 
-std::optional<std::size_t> Run::goBackTo() const {
+std::optional<int> Run::goBackTo() const {
   if (backTo_) return std::nullopt;
   return session_->endingWait();
 }
@@ -184,10 +181,10 @@ std::optional<std::string> Run::failure() const {
 }
 
 // A plan whose run replays the journal at `path` first.
-Plan replayOf(const std::string& path, const JournalText& journal, const Player& player,
+Plan replayOf(const std::string& path, JournalEvents& journal, const Player& player,
               const RunOutputs& out) {
   Plan plan;
-  plan.session.replay = gameEvents(journal);
+  plan.session.replay = &journal;
   plan.session.replaying = true;
   plan.display = player.display;
   plan.waits = player.waits;
@@ -217,16 +214,16 @@ RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clo
   return playGame(Player{&script}, clock, out);
 }
 
-RunEnd resumeGame(const std::string& path, const JournalText& journal, const Player& player,
+RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player& player,
                   const RunOutputs& out) {
   Plan plan = replayOf(path, journal, player, out);
   plan.session.liveKeys = player.keys;
   plan.session.recorder = out.journal;
-  plan.clock = journal.header.clock;
+  plan.clock = journal.header().clock;
   plan.resumed = true;
   // A game that ended within its journal is played again, up to the wait
   // in which it ended, and goes on from there.
-  std::optional<std::size_t> backTo;
+  std::optional<int> backTo;
   for (;;) {
     Run run(plan, backTo);
     RunEnd end = run.play();
@@ -235,15 +232,14 @@ RunEnd resumeGame(const std::string& path, const JournalText& journal, const Pla
   }
 }
 
-RunEnd replayForFacts(const std::string& path, const JournalText& journal,
-                      CareerListener& listener) {
+RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerListener& listener) {
   Plan plan = replayOf(path, journal, Player{}, RunOutputs{});
   plan.listener = &listener;
   plan.keepsCard = false;
   return Run(plan, std::nullopt).play();
 }
 
-RunEnd replayJournal(const std::string& path, const JournalText& journal, const Player& player,
+RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Player& player,
                      double speed, const RunOutputs& out) {
   Plan plan = replayOf(path, journal, player, out);
   std::optional<SteadyPacer> pacer;

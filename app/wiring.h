@@ -62,19 +62,18 @@ RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clo
 // the journal's own clock; the live part is recorded in `out.journal`. A
 // game that ended within its journal goes on from the wait in which it
 // ended.
-RunEnd resumeGame(const std::string& path, const JournalText& journal, const Player& player,
+RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player& player,
                   const RunOutputs& out);
 
 // The game of the journal at `path` replayed as a replay without a
 // terminal replays it, at once with nothing shown or written, not even the
 // card file; `listener` is told the career's facts as they arise.
-RunEnd replayForFacts(const std::string& path, const JournalText& journal,
-                      CareerListener& listener);
+RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerListener& listener);
 
 // The game of the journal at `path` played back with no one's keys; at the
 // journal's pace times `speed` when the player watches (player.stopKey),
 // otherwise at once.
-RunEnd replayJournal(const std::string& path, const JournalText& journal, const Player& player,
+RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Player& player,
                      double speed, const RunOutputs& out);
 
 }  // namespace zkp

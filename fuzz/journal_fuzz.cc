@@ -62,7 +62,8 @@ class WatchedClock : public Clock {
 
 void replay(const JournalText& journal, int lines) {
   JournalSession::Setup setup;
-  setup.replay = gameEvents(journal);
+  JournalEventList events(journal);
+  setup.replay = &events;
   setup.replaying = true;
   JournalSession session(std::move(setup));
   CheckingDisplay display;

@@ -31,14 +31,16 @@ std::string whatIs(const JournalEvent& e) {
 }  // namespace
 
 JournalSession::JournalSession(Setup setup)
-    : setup_(std::move(setup)), replaying_(setup_.replaying) {}
+    : setup_(std::move(setup)), replaying_(setup_.replaying) {
+  if (setup_.replay != nullptr) setup_.replay->restart();
+}
 
 std::optional<Key> JournalSession::nextKey() {
   if (error_ || stopped_ || recordFailed_) return std::nullopt;
   if (replaying_) {
     if (const JournalEvent* e = nextReplayed()) {
       if (e->kind != JournalEvent::Kind::Key) {
-        fail(next_, "the game waits for a key here, but the journal has " + whatIs(*e));
+        fail("the game waits for a key here, but the journal has " + whatIs(*e));
         return std::nullopt;
       }
       pace(e->time);
@@ -46,9 +48,11 @@ std::optional<Key> JournalSession::nextKey() {
         stopped_ = true;
         return std::nullopt;
       }
-      ++next_;
-      return e->key;
+      const Key key = e->key;
+      take();
+      return key;
     }
+    if (error_) return std::nullopt;
     // A game that met a card fault of the journal ends with it: a resumed
     // run goes back before that show instead of going on live here.
     if (faultReplayed_ || setup_.liveKeys == nullptr || !goLive(true)) return std::nullopt;
@@ -70,12 +74,14 @@ TimeOfDay JournalSession::reading() {
   if (replaying_) {
     if (const JournalEvent* e = nextReplayed()) {
       if (e->kind != JournalEvent::Kind::Clock) {
-        fail(next_, "the game reads the clock here, but the journal has " + whatIs(*e));
+        fail("the game reads the clock here, but the journal has " + whatIs(*e));
         throw ProgramEnd{};
       }
-      ++next_;
-      return e->time;
+      const TimeOfDay t = e->time;
+      take();
+      return t;
     }
+    if (error_) throw ProgramEnd{};
     // A journal cut inside a burst of draws ends a replay there.
     if (setup_.liveKeys == nullptr || !goLive(false)) throw ProgramEnd{};
   }
@@ -93,8 +99,9 @@ void JournalSession::discardTypeAhead() {
 
 void JournalSession::waitBegins(bool answer) {
   if (!replaying_ || discarded_) return;
-  lastWait_ = next_;
-  if (answer) lastAnswer_ = next_;
+  const JournalEvent* e = ahead();
+  lastWait_ = e != nullptr ? std::optional<int>(e->line) : std::nullopt;
+  if (answer) lastAnswer_ = lastWait_;
 }
 
 std::optional<CardFault> JournalSession::replayedFault(std::string_view place, CardStep step) {
@@ -105,9 +112,10 @@ std::optional<CardFault> JournalSession::replayedFault(std::string_view place, C
       e->step != step) {
     return std::nullopt;
   }
-  ++next_;
+  const CardFault fault = e->fault;
+  take();
   faultReplayed_ = true;
-  return e->fault;
+  return fault;
 }
 
 void JournalSession::cardFaulted(std::string_view place, CardStep step, CardFault fault) {
@@ -118,12 +126,13 @@ void JournalSession::cardFaulted(std::string_view place, CardStep step, CardFaul
     const std::string what = "the card file fails here (" + std::string(cardFaultMessage(fault)) +
                              " in " + std::string(place) + "), but the journal has no such fault";
     if (nextReplayed() != nullptr) {
-      fail(next_, what);
+      fail(what);
       return;
     }
+    if (error_) return;
     // At the journal's very end, the fault is the next live event.
     if (setup_.liveKeys == nullptr || !goLive(false)) {
-      error_ = JournalError{setup_.replay.empty() ? 1 : setup_.replay.back().line, what};
+      error_ = JournalError{lastLine_, what};
       return;
     }
   }
@@ -140,13 +149,32 @@ void JournalSession::sync() {
   }
 }
 
-const JournalEvent* JournalSession::nextReplayed() {
-  const std::vector<JournalEvent>& events = setup_.replay;
-  while (next_ < events.size() && events[next_].kind == JournalEvent::Kind::Session) {
-    paceMark_ = events[next_].time;  // no time passes between sessions
-    ++next_;
+// The next event of the replay, not yet taken; null at the replay's end
+// (the journal's, or where it stops short of the events taken back) and
+// where the journal cannot be read after all (error_ then says why).
+const JournalEvent* JournalSession::ahead() {
+  if (!aheadRead_ && !error_) {
+    aheadRead_ = true;
+    ahead_.reset();
+    if (setup_.replay != nullptr) ahead_ = setup_.replay->next();
+    if (!ahead_ && setup_.replay != nullptr) error_ = setup_.replay->error();
+    if (ahead_ && setup_.takeBackFrom != 0 && ahead_->line >= setup_.takeBackFrom) ahead_.reset();
   }
-  return next_ < events.size() ? &events[next_] : nullptr;
+  return aheadRead_ && ahead_ ? &*ahead_ : nullptr;
+}
+
+void JournalSession::take() {
+  lastLine_ = ahead_->line;
+  aheadRead_ = false;
+}
+
+const JournalEvent* JournalSession::nextReplayed() {
+  const JournalEvent* e = ahead();
+  for (; e != nullptr && e->kind == JournalEvent::Kind::Session; e = ahead()) {
+    paceMark_ = e->time;  // no time passes between sessions
+    take();
+  }
+  return e;
 }
 
 bool JournalSession::goLive(bool inWait) {
@@ -168,8 +196,8 @@ bool JournalSession::record(const JournalEvent& event) {
   return false;
 }
 
-void JournalSession::fail(std::size_t index, const std::string& message) {
-  error_ = JournalError{setup_.replay[index].line, message};
+void JournalSession::fail(const std::string& message) {
+  error_ = JournalError{ahead_->line, message};
 }
 
 void JournalSession::pace(TimeOfDay t) {
@@ -181,8 +209,8 @@ void JournalSession::gameEnded() {
   if (error_ || stopped_ || recordFailed_) return;
   if (!replaying_) return sync();
   if (nextReplayed() != nullptr) {
-    fail(next_, "the journal goes on after the game has ended");
-  } else if (setup_.liveKeys != nullptr) {
+    fail("the journal goes on after the game has ended");
+  } else if (!error_ && setup_.liveKeys != nullptr) {
     endingWait_ = faultReplayed_ ? answerBeforeCard_ : lastWait_;
   }
 }

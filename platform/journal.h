@@ -39,18 +39,19 @@ class LiveListener {
 class JournalSession {
  public:
   struct Setup {
-    // A run that keeps a journal or replays one begins by replaying
-    // `replay` (which may be empty; each event with its line in the file,
-    // for the error line) and marks its going live with a session event; a
-    // run without a journal is live from the start.
-    std::vector<JournalEvent> replay;
+    // A run that keeps a journal or replays one begins by replaying the
+    // events of `replay` (none where it is null; each event with its line in
+    // the file, for the error line), read from their first as the game asks
+    // for them, and marks its going live with a session event; a run
+    // without a journal is live from the start.
+    JournalEvents* replay = nullptr;
     bool replaying = false;
     Keyboard* liveKeys = nullptr;         // null: the run ends with the replay
     Clock* liveClock = nullptr;           // required when liveKeys is set
     JournalRecorder* recorder = nullptr;  // null: live events are not kept
     Pacer* pacer = nullptr;               // null: the replay does not wait
-    // Not 0: going live first records that the events from this line on
-    // are taken back (the replay then stops short of them).
+    // Not 0: the replay stops short of the events from this line on, and
+    // going live first records that they are taken back.
     int takeBackFrom = 0;
   };
 
@@ -82,12 +83,12 @@ class JournalSession {
   void gameEnded();
 
   // For a session that was to go on live but whose game ended by itself
-  // within the journal (at its end): the replayed event that begins the
-  // wait in which the game ended, closing key waits aside, or for a game
-  // ended by a card-file fault the last answer before that show's card was
-  // opened. A run that replays only the events before it goes on live in
-  // that wait.
-  std::optional<std::size_t> endingWait() const { return endingWait_; }
+  // within the journal (at its end): the line of the replayed event that
+  // begins the wait in which the game ended, closing key waits aside, or
+  // for a game ended by a card-file fault the last answer before that
+  // show's card was opened. A run that replays only the events before it
+  // (see takeBackFrom) goes on live in that wait.
+  std::optional<int> endingWait() const { return endingWait_; }
 
   // Why the run must end with an error: an event of the journal that does
   // not fit the game.
@@ -124,10 +125,12 @@ class JournalSession {
   std::optional<Key> nextKey();
   TimeOfDay reading();
   void discardTypeAhead();
+  const JournalEvent* ahead();
+  void take();
   const JournalEvent* nextReplayed();
   bool goLive(bool inWait);
   bool record(const JournalEvent& event);
-  void fail(std::size_t index, const std::string& message);
+  void fail(const std::string& message);
   void sync();
   void pace(TimeOfDay t);
 
@@ -135,16 +138,19 @@ class JournalSession {
   Keys keys_{*this};
   Readings readings_{*this};
   std::vector<LiveListener*> listeners_;
-  std::size_t next_ = 0;  // the next event to replay
+  // The next event to replay, read but not yet taken (sessions too).
+  std::optional<JournalEvent> ahead_;
+  bool aheadRead_ = false;  // ahead_ holds the next event, or there is none
+  int lastLine_ = 1;        // the line of the last event taken; 1: the header
   bool replaying_;
   bool stopped_ = false;  // the player stopped the replay
   bool recordFailed_ = false;
-  bool discarded_ = false;                       // the game has discarded type-ahead: it is ending
-  std::optional<std::size_t> lastWait_;          // the replayed event where a wait began
-  std::optional<std::size_t> lastAnswer_;        // ... where an answer's wait began
-  std::optional<std::size_t> answerBeforeCard_;  // lastAnswer_ at the card's last opening
-  bool faultReplayed_ = false;                   // the game met a card fault of the journal
-  std::optional<std::size_t> endingWait_;
+  bool discarded_ = false;               // the game has discarded type-ahead: it is ending
+  std::optional<int> lastWait_;          // the line of the replayed event where a wait began
+  std::optional<int> lastAnswer_;        // ... where an answer's wait began
+  std::optional<int> answerBeforeCard_;  // lastAnswer_ at the card's last opening
+  bool faultReplayed_ = false;           // the game met a card fault of the journal
+  std::optional<int> endingWait_;
   std::optional<JournalError> error_;
   double elapsed_ = 0;
   std::optional<TimeOfDay> paceMark_;  // the time the next gap counts from

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -12,29 +14,50 @@
 namespace zkp {
 namespace {
 
-// Reads the journal from `fd` a block at a time, line by line, into
-// `journal`; false with errno set when reading fails. `bytes` gets the
-// bytes read up to the last line end (the part a repair keeps), `all` the
-// count of every byte read.
-bool readJournal(int fd, JournalParser& parser, JournalText& journal, std::size_t& kept,
-                 std::size_t& all) {
-  char buffer[65536];
+// Writes all `size` bytes at `data` to `fd`; false with errno set.
+bool writeAll(int fd, const char* data, std::size_t size) {
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t w = write(fd, data + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return true;
+}
+
+// What the first reading of a journal keeps: the lines taken back, and the
+// bytes read up to the last line end (the part a repair keeps) and in all.
+struct FirstReading {
+  std::vector<std::pair<int, int>> takenBack;
+  std::size_t kept = 0;
+  std::size_t all = 0;
+};
+
+// Reads the journal from `fd` a block at a time, line by line, through
+// `parser`, and copies it to `spool` where that is open; false with errno
+// set when reading or copying fails.
+bool readJournal(int fd, int spool, JournalParser& parser, FirstReading& reading) {
+  std::vector<char> buffer(65536);
   std::string line;
-  kept = 0;
-  all = 0;
   for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
+    const ssize_t n = read(fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return false;
     if (n == 0) break;
-    all += static_cast<std::size_t>(n);
-    std::string_view block(buffer, static_cast<std::size_t>(n));
+    if (spool >= 0 && !writeAll(spool, buffer.data(), static_cast<std::size_t>(n))) return false;
+    reading.all += static_cast<std::size_t>(n);
+    std::string_view block(buffer.data(), static_cast<std::size_t>(n));
     for (std::size_t end; (end = block.find('\n')) != std::string_view::npos;) {
       line.append(block.substr(0, end));
       block.remove_prefix(end + 1);
       if (!parser.take(line, true)) return true;
-      if (parser.event()) journal.events.push_back(*parser.event());
-      kept += line.size() + 1;
+      if (const auto& e = parser.event(); e && e->kind == JournalEvent::Kind::Back) {
+        reading.takenBack.emplace_back(e->from, e->line);
+      }
+      reading.kept += line.size() + 1;
       line.clear();
     }
     line.append(block);
@@ -44,6 +67,20 @@ bool readJournal(int fd, JournalParser& parser, JournalText& journal, std::size_
   }
   if (!line.empty()) parser.take(line, false);
   return true;
+}
+
+// The ranges of lines in order, those that meet or touch joined.
+std::vector<std::pair<int, int>> joined(std::vector<std::pair<int, int>> ranges) {
+  std::sort(ranges.begin(), ranges.end());
+  std::vector<std::pair<int, int>> out;
+  for (const auto& r : ranges) {
+    if (!out.empty() && r.first <= out.back().second) {
+      out.back().second = std::max(out.back().second, r.second);
+    } else {
+      out.push_back(r);
+    }
+  }
+  return out;
 }
 
 // Copies the first `size` bytes of `from` (read from its start) to `to`.
@@ -56,15 +93,7 @@ bool copyFile(int from, int to, std::size_t size) {
       if (n == 0) errno = EIO;
       return false;
     }
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = write(to, buffer + done, static_cast<std::size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        if (w == 0) errno = ENOSPC;
-        return false;
-      }
-      done += w;
-    }
+    if (!writeAll(to, buffer, static_cast<std::size_t>(n))) return false;
     at += n;
   }
   return true;
@@ -133,42 +162,124 @@ LockedJournal::~LockedJournal() {
   if (fd_ >= 0) close(fd_);
 }
 
-std::variant<JournalText, std::string> loadJournal(const std::string& path, JournalUse use,
-                                                   const LockedJournal* locked) {
+std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(const std::string& path,
+                                                                      JournalUse use,
+                                                                      const LockedJournal* locked) {
   if (use == JournalUse::Repair && access((path + ".torn").c_str(), F_OK) == 0) {
     return "zkp: " + quoted(path + ".torn") + " exists already: move it away to repair " +
            quoted(path) + " (nothing was changed)";
   }
+  std::unique_ptr<JournalStream> stream(new JournalStream);
   const bool standardInput = path == "-";
   const int fd = locked != nullptr ? locked->fd()
                  : standardInput   ? STDIN_FILENO
                                    : open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  JournalParser parser;
-  JournalText journal;
-  std::size_t kept = 0;
-  std::size_t all = 0;
-  const bool read = fd >= 0 && readJournal(fd, parser, journal, kept, all);
-  const int error = errno;
-  if (fd >= 0 && locked == nullptr && !standardInput) close(fd);
-  if (!read) return "zkp: " + path + ": cannot read the journal: " + std::strerror(error);
-  parser.finish();
-  if (const auto& e = parser.error(); e && e->torn) {
-    if (use == JournalUse::Repair && locked != nullptr) {
-      if (auto failed = dropTornLine(path, fd, all, kept)) return *failed;
-      journal.header = parser.header();
-      return journal;
+  stream->fd_ = fd;
+  stream->owned_ = locked == nullptr && !standardInput;
+  if (fd < 0) return "zkp: " + path + ": cannot read the journal: " + std::strerror(errno);
+  // What cannot be read twice is kept as it is read.
+  struct stat st {};
+  int spool = -1;
+  if (standardInput && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr || (spool = dup(fileno(file))) < 0) {
+      const int error = errno;
+      if (file != nullptr) std::fclose(file);
+      return "zkp: -: cannot keep the journal read from standard input: " +
+             std::string(std::strerror(error));
     }
-    if (use != JournalUse::Replay) {
-      return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message +
-             " (torn by a crash?); to drop that line and go on, use --resume " + quoted(path) +
-             " --repair, which keeps the journal as it is in " + quoted(path + ".torn");
-    }
+    std::fclose(file);
+    stream->fd_ = spool;
+    stream->owned_ = true;
   }
-  if (const auto& e = parser.error()) {
+  // A regular file on standard input is read again from where standard
+  // input stood.
+  const off_t start = standardInput && spool < 0 ? lseek(fd, 0, SEEK_CUR) : 0;
+  JournalParser parser;
+  FirstReading reading;
+  if (!readJournal(fd, spool, parser, reading)) {
+    return "zkp: " + path + ": cannot read the journal: " + std::strerror(errno);
+  }
+  parser.finish();
+  stream->begin_ = start > 0 ? static_cast<std::size_t>(start) : 0;
+  stream->size_ = stream->begin_ + reading.kept;
+  const std::optional<JournalError>& e = parser.error();
+  if (e && e->torn && use == JournalUse::Repair && locked != nullptr) {
+    if (auto failed = dropTornLine(path, fd, reading.all, reading.kept)) return *failed;
+  } else if (e && e->torn && use != JournalUse::Replay) {
+    return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message +
+           " (torn by a crash?); to drop that line and go on, use --resume " + quoted(path) +
+           " --repair, which keeps the journal as it is in " + quoted(path + ".torn");
+  } else if (e) {
     return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message;
   }
-  journal.header = parser.header();
-  return journal;
+  stream->header_ = parser.header();
+  stream->takenBack_ = joined(std::move(reading.takenBack));
+  stream->restart();
+  return stream;
+}
+
+JournalStream::~JournalStream() {
+  if (owned_ && fd_ >= 0) close(fd_);
+}
+
+void JournalStream::restart() {
+  parser_ = JournalParser();
+  buffer_.resize(65536);
+  at_ = begin_;
+  pos_ = filled_ = 0;
+  lines_ = 0;
+  range_ = 0;
+  error_.reset();
+}
+
+std::optional<JournalEvent> JournalStream::next() {
+  while (!error_ && nextLine(line_)) {
+    if (!parser_.take(line_, true)) {
+      error_ = parser_.error();
+      break;
+    }
+    const std::optional<JournalEvent>& e = parser_.event();
+    if (e && e->kind != JournalEvent::Kind::Back && !takenBack(e->line)) return e;
+  }
+  return std::nullopt;
+}
+
+// The next line read again, without its line feed; false at the end of the
+// lines that the first reading found sound, and where reading fails.
+bool JournalStream::nextLine(std::string& line) {
+  line.clear();
+  for (;;) {
+    const std::string_view rest(buffer_.data() + pos_, filled_ - pos_);
+    if (const std::size_t end = rest.find('\n'); end != std::string_view::npos) {
+      line.append(rest.substr(0, end));
+      pos_ += end + 1;
+      ++lines_;
+      return true;
+    }
+    line.append(rest);
+    pos_ = filled_ = 0;
+    if (at_ >= size_ && line.empty()) return false;
+    const ssize_t n = at_ >= size_
+                          ? 0
+                          : pread(fd_, buffer_.data(), std::min(buffer_.size(), size_ - at_),
+                                  static_cast<off_t>(at_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = JournalError{
+          lines_ + 1, n < 0 ? "cannot read the journal again: " + std::string(std::strerror(errno))
+                            : "the journal was cut short while it was replayed"};
+      return false;
+    }
+    filled_ = static_cast<std::size_t>(n);
+    at_ += filled_;
+  }
+}
+
+// Lines come in order, so the ranges are passed once.
+bool JournalStream::takenBack(int line) {
+  while (range_ < takenBack_.size() && takenBack_[range_].second <= line) ++range_;
+  return range_ < takenBack_.size() && takenBack_[range_].first <= line;
 }
 
 std::variant<std::unique_ptr<JournalWriter>, std::string> JournalWriter::create(

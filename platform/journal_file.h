@@ -1,15 +1,17 @@
 #pragma once
-// The journal on disk: reading a whole journal before a game starts, and
-// writing one event a line as the game goes. Each line goes to the file in
-// one write as soon as it happens, so a crash or a killed terminal loses at
-// most the event being written; a write that fails is cut back off, so the
-// file always ends with a whole line.
+// The journal on disk: reading a journal through before a game starts, and
+// again as the game replays it, and writing one event a line as the game
+// goes. Each line goes to the file in one write as soon as it happens, so a
+// crash or a killed terminal loses at most the event being written; a write
+// that fails is cut back off, so the file always ends with a whole line.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/journal_format.h"
 
@@ -47,13 +49,58 @@ class LockedJournal {
 // exist yet), then cut back to its last whole line.
 enum class JournalUse : std::uint8_t { Replay, Resume, Repair };
 
-// Reads and parses the journal at `path` ("-": standard input), as a
-// stream of any length; through `locked` where the run holds it (resume
-// and repair). An error line ready to show (no line end) naming the file,
-// and the line where there is one.
-std::variant<JournalText, std::string> loadJournal(const std::string& path,
-                                                   JournalUse use = JournalUse::Replay,
-                                                   const LockedJournal* locked = nullptr);
+// A journal read through once, a line at a time, and found sound; its game
+// events are then read from the file again, as a stream, each time the run
+// replays them, up to where the first reading ended (so that events a
+// running game appends meanwhile are not read). Only the lines of its back
+// lines are held, so memory does not grow with the journal's length.
+// Standard input that is no regular file (a pipe) is kept, as it is first
+// read, in a temporary file that has no name and goes with the stream.
+class JournalStream : public JournalEvents {
+ public:
+  ~JournalStream() override;
+  JournalStream(const JournalStream&) = delete;
+  JournalStream& operator=(const JournalStream&) = delete;
+
+  const JournalHeader& header() const override { return header_; }
+  void restart() override;
+  std::optional<JournalEvent> next() override;
+  std::optional<JournalError> error() const override { return error_; }
+
+ private:
+  friend std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(
+      const std::string&, JournalUse, const LockedJournal*);
+  JournalStream() = default;
+  bool nextLine(std::string& line);
+  bool takenBack(int line);
+
+  int fd_ = -1;           // the file read again
+  bool owned_ = false;    // fd_ is the stream's own, closed with it
+  std::size_t size_ = 0;  // where the sound lines end in the file
+  JournalHeader header_;
+  // The lines taken back, [from, to) in order and apart from each other.
+  std::vector<std::pair<int, int>> takenBack_;
+  std::size_t range_ = 0;  // the first of them that does not end before the line read
+  JournalParser parser_;
+  std::vector<char> buffer_;
+  std::size_t begin_ = 0;  // where the journal begins in the file
+  std::size_t at_ = 0;     // the file's next byte to read
+  std::size_t pos_ = 0;    // the buffer's next byte, of `filled_`
+  std::size_t filled_ = 0;
+  int lines_ = 0;  // the lines read again
+  std::string line_;
+  std::optional<JournalError> error_;
+};
+
+// Reads the journal at `path` ("-": standard input) through and checks it,
+// as a stream of any length; through `locked` where the run holds it
+// (resume and repair). An error line ready to show (no line end) naming the
+// file, and the line where there is one. The stream reads through `locked`
+// again, so it must stay open (in the journal's writer) as long as the
+// stream is read.
+std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(
+    const std::string& path, JournalUse use = JournalUse::Replay,
+    const LockedJournal* locked = nullptr);
 
 // Where live events are recorded.
 class JournalRecorder {

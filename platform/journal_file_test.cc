@@ -40,6 +40,25 @@ class JournalFileTest : public ::testing::Test {
   std::string path_;
 };
 
+// Every event the stream gives, from its first.
+std::vector<JournalEvent> drained(JournalEvents& events) {
+  std::vector<JournalEvent> all;
+  events.restart();
+  while (std::optional<JournalEvent> e = events.next()) all.push_back(*e);
+  return all;
+}
+
+// The stream of a journal that loads; null, with the error, for one that
+// does not.
+std::unique_ptr<JournalStream> loaded(
+    std::variant<std::unique_ptr<JournalStream>, std::string> result) {
+  if (const auto* error = std::get_if<std::string>(&result)) {
+    ADD_FAILURE() << *error;
+    return nullptr;
+  }
+  return std::get<std::unique_ptr<JournalStream>>(std::move(result));
+}
+
 const JournalEvent kKey{JournalEvent::Kind::Key, {12, 0, 0, 7}, Key::character(U'A')};
 const JournalEvent kReading{JournalEvent::Kind::Clock, {12, 0, 0, 14}, {}};
 
@@ -53,9 +72,9 @@ TEST_F(JournalFileTest, ANewJournalHasItsHeaderAndEachEventAsItHappens) {
   EXPECT_EQ(fileText(path_), "zkp-journal 1 clock 12:00:00.00+7\nkey 12:00:00.07 A\n");
   ASSERT_TRUE(writer->record(kReading));
   writer.reset();
-  const auto loaded = loadJournal(path_);
-  ASSERT_TRUE(std::holds_alternative<JournalText>(loaded)) << std::get<std::string>(loaded);
-  EXPECT_EQ(std::get<JournalText>(loaded).events, (std::vector<JournalEvent>{kKey, kReading}));
+  const auto stream = loaded(loadJournal(path_));
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(drained(*stream), (std::vector<JournalEvent>{kKey, kReading}));
 }
 
 TEST_F(JournalFileTest, AnExistingFileIsNeverOverwritten) {
@@ -164,6 +183,56 @@ TEST_F(JournalFileTest, LoadingNamesTheFileAndTheLine) {
     ASSERT_TRUE(std::holds_alternative<std::string>(unreadable)) << path;
     EXPECT_EQ(std::get<std::string>(unreadable).rfind("zkp: " + path + ": cannot read", 0), 0u)
         << std::get<std::string>(unreadable);
+  }
+}
+
+// Read again as a stream, a journal gives the game events that the whole
+// journal gives: events taken back by back lines (one within another, one
+// overlapping another) left out, each event with its line, as often as the
+// run restarts it, from a file or a pipe on standard input alike; and no
+// line written after the first reading.
+TEST_F(JournalFileTest, TheStreamGivesTheGameEventsOfTheWholeJournal) {
+  std::string text = "zkp-journal 1 clock 12:00:00.00+7\nsession 12:00:00.00\n";
+  for (int i = 0; i < 3000; ++i) {
+    if (i == 10) text += "back 5\n";  // line 13
+    text += i % 3 == 0 ? "clock 12:00:00.07\n" : "key 12:00:00.07 A\n";
+  }
+  text += "back 40\nsession 12:01:00.00\nkey 12:01:00.07 <Enter>\nback 30\n";
+  text += "key 12:02:00.00 B\nback 3002\nsession 12:03:00.00\nback 3000\nkey 12:04:00.00 C\n";
+  const auto whole = parseJournal(text);
+  ASSERT_TRUE(std::holds_alternative<JournalText>(whole));
+  const std::vector<JournalEvent> expected = gameEvents(std::get<JournalText>(whole));
+  ASSERT_EQ(expected.size(), 3u + 16 + 1);  // lines 2 to 4 and 14 to 29, and the last key
+
+  writeText(path_, text);
+  const auto stream = loaded(loadJournal(path_));
+  ASSERT_NE(stream, nullptr);
+  EXPECT_EQ(stream->header(), std::get<JournalText>(whole).header);
+  std::ofstream(path_, std::ios::binary | std::ios::app) << "key 12:05:00.00 D\n";
+  for (int pass = 0; pass < 2; ++pass) {
+    const std::vector<JournalEvent> got = drained(*stream);
+    ASSERT_EQ(got, expected);
+    for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].line, expected[i].line) << i;
+    EXPECT_FALSE(stream->error().has_value());
+  }
+
+  int pipes[2];
+  ASSERT_EQ(pipe(pipes), 0);
+  // A small journal fits in the pipe at once.
+  const std::string small =
+      "zkp-journal 1 clock local\nkey 12:00:00.07 A\nback 2\nclock 12:00:00.14\n";
+  ASSERT_EQ(write(pipes[1], small.data(), small.size()), static_cast<ssize_t>(small.size()));
+  close(pipes[1]);
+  const int savedInput = dup(STDIN_FILENO);
+  dup2(pipes[0], STDIN_FILENO);
+  close(pipes[0]);
+  auto piped = loaded(loadJournal("-"));
+  dup2(savedInput, STDIN_FILENO);
+  close(savedInput);
+  ASSERT_NE(piped, nullptr);
+  for (int pass = 0; pass < 2; ++pass) {
+    EXPECT_EQ(drained(*piped),
+              (std::vector<JournalEvent>{{JournalEvent::Kind::Clock, {12, 0, 0, 14}, {}}}));
   }
 }
 

@@ -259,6 +259,8 @@ std::variant<JournalText, JournalError> parseJournal(std::string_view bytes) {
   return journal;
 }
 
+std::optional<JournalError> JournalEvents::error() const { return std::nullopt; }
+
 std::vector<JournalEvent> gameEvents(const JournalText& journal) {
   std::vector<JournalEvent> events;
   for (const JournalEvent& e : journal.events) {

@@ -35,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -88,6 +89,15 @@ struct JournalEvent {
   }
 };
 
+// Where and why a journal cannot be read; line 0 when no line is to blame.
+struct JournalError {
+  int line = 0;
+  std::string message;
+  // The last line is cut short (a crash, a power cut) and every line before
+  // it is sound: dropping that line gives a journal that reads.
+  bool torn = false;
+};
+
 // A whole journal as read from its file, every line's event in order.
 struct JournalText {
   JournalHeader header;
@@ -98,13 +108,41 @@ struct JournalText {
 // fault line that is not taken back.
 std::vector<JournalEvent> gameEvents(const JournalText& journal);
 
-// Where and why a journal cannot be read; line 0 when no line is to blame.
-struct JournalError {
-  int line = 0;
-  std::string message;
-  // The last line is cut short (a crash, a power cut) and every line before
-  // it is sound: dropping that line gives a journal that reads.
-  bool torn = false;
+// A journal as a game replays it: its header, and the events that make its
+// game (as gameEvents() gives them) one at a time, so that a journal of any
+// length can be replayed without being held whole.
+class JournalEvents {
+ public:
+  virtual ~JournalEvents() = default;
+  virtual const JournalHeader& header() const = 0;
+  // Goes back to the first event.
+  virtual void restart() = 0;
+  // The next event; nullopt at the end, and where the events cannot be
+  // read after all (error() then says why).
+  virtual std::optional<JournalEvent> next() = 0;
+  virtual std::optional<JournalError> error() const;
+};
+
+// The game events of a journal held in memory.
+class JournalEventList : public JournalEvents {
+ public:
+  explicit JournalEventList(const JournalText& journal)
+      : header_(journal.header), events_(gameEvents(journal)) {}
+  // `events` as they are, each with its line.
+  JournalEventList(JournalHeader header, std::vector<JournalEvent> events)
+      : header_(header), events_(std::move(events)) {}
+
+  const JournalHeader& header() const override { return header_; }
+  void restart() override { next_ = 0; }
+  std::optional<JournalEvent> next() override {
+    if (next_ == events_.size()) return std::nullopt;
+    return events_[next_++];
+  }
+
+ private:
+  JournalHeader header_;
+  std::vector<JournalEvent> events_;
+  std::size_t next_ = 0;
 };
 
 // The header line and an event's line, each with its line feed.

@@ -90,7 +90,9 @@ TEST(WaitMarksTest, MarksEveryWaitButNotTheEndAndPassesEveryFrameOn) {
   testing::FakeClock clock;
   setup.liveKeys = &keys;
   setup.liveClock = &clock;
-  setup.replay = {{JournalEvent::Kind::Key, {}, k, 0, 2}, {JournalEvent::Kind::Key, {}, k, 0, 3}};
+  JournalEventList events(JournalHeader{}, {{JournalEvent::Kind::Key, {}, k, 0, 2},
+                                            {JournalEvent::Kind::Key, {}, k, 0, 3}});
+  setup.replay = &events;
   JournalSession session(std::move(setup));
   CountingSink sink;
   WaitMarks marks(session, &sink);
@@ -101,7 +103,7 @@ TEST(WaitMarksTest, MarksEveryWaitButNotTheEndAndPassesEveryFrameOn) {
   session.keyboard().next();
   marks.frame(screen, FrameReason::End);
   session.gameEnded();
-  EXPECT_EQ(session.endingWait(), std::size_t{1});
+  EXPECT_EQ(session.endingWait(), 3);
   EXPECT_EQ(sink.reasons,
             (std::vector<FrameReason>{FrameReason::Answer, FrameReason::Key, FrameReason::End}));
 }

@@ -44,7 +44,8 @@ struct Rig {
     // Numbered as in a file: the header is line 1.
     for (std::size_t i = 0; i < replay.size(); ++i) replay[i].line = static_cast<int>(i) + 2;
     JournalSession::Setup setup;
-    setup.replay = std::move(replay);
+    events.emplace(JournalHeader{}, std::move(replay));
+    setup.replay = &*events;
     setup.replaying = true;
     if (live) {
       setup.liveKeys = &keys;
@@ -62,6 +63,7 @@ struct Rig {
   FakeClock clock{{18, 0, 0, 0}};
   ListRecorder recorder;
   ListListener listener;
+  std::optional<JournalEventList> events;
   std::optional<JournalSession> session;
 };
 
@@ -191,13 +193,20 @@ TEST(JournalSessionTest, PacesEachKeyByItsGapWithinItsSessionAndCanBeStopped) {
   const Key k = Key::character(U'k');
   JournalSession::Setup setup;
   setup.replaying = true;
-  setup.replay = {
-      sessionAt({12, 0, 0, 0}),   keyAt({12, 0, 1, 50}, k),   readingAt({12, 0, 2, 0}),
-      keyAt({12, 0, 3, 0}, k),    sessionAt({23, 59, 59, 0}),  // resumed later that day
-      keyAt({23, 59, 59, 25}, k), keyAt({0, 0, 1, 0}, k),      // past midnight
-      keyAt({0, 0, 0, 50}, k),                                 // a clock set back: no time passes
-      keyAt({0, 0, 0, 60}, k),    keyAt({0, 0, 0, 70}, k),
-  };
+  JournalEventList events(JournalHeader{},
+                          {
+                              sessionAt({12, 0, 0, 0}),
+                              keyAt({12, 0, 1, 50}, k),
+                              readingAt({12, 0, 2, 0}),
+                              keyAt({12, 0, 3, 0}, k),
+                              sessionAt({23, 59, 59, 0}),  // resumed later that day
+                              keyAt({23, 59, 59, 25}, k),
+                              keyAt({0, 0, 1, 0}, k),   // past midnight
+                              keyAt({0, 0, 0, 50}, k),  // a clock set back: no time passes
+                              keyAt({0, 0, 0, 60}, k),
+                              keyAt({0, 0, 0, 70}, k),
+                          });
+  setup.replay = &events;
   ListPacer pacer;
   pacer.stopAt = 7;
   setup.pacer = &pacer;
@@ -243,7 +252,7 @@ TEST(JournalSessionTest, AGameThatEndedWithinTheJournalKnowsTheWaitItEndedIn) {
   exited.next();
   exited.next();
   exited.session->gameEnded();
-  EXPECT_EQ(exited.session->endingWait(), std::size_t{2});
+  EXPECT_EQ(exited.session->endingWait(), 4);  // the line of the third event
   EXPECT_FALSE(exited.session->error().has_value());
 
   Rig broken({keyAt(t, k), keyAt(t, Key::ctrl('C')), keyAt(t, k)});
@@ -254,7 +263,7 @@ TEST(JournalSessionTest, AGameThatEndedWithinTheJournalKnowsTheWaitItEndedIn) {
   broken.session->waitBegins(false);
   broken.next();
   broken.session->gameEnded();
-  EXPECT_EQ(broken.session->endingWait(), std::size_t{0});
+  EXPECT_EQ(broken.session->endingWait(), 2);
 
   // A game that asked for more than the journal holds has not ended.
   Rig cut({keyAt(t, k)}, U"x");
@@ -300,7 +309,7 @@ TEST(JournalSessionTest, CardFaultsAreRecordedAndReplayedWhereTheyCame) {
   EXPECT_TRUE(replay.listener.calls.empty());
   replay.session->gameEnded();
   EXPECT_FALSE(replay.session->error().has_value());
-  EXPECT_EQ(replay.session->endingWait(), std::size_t{0});
+  EXPECT_EQ(replay.session->endingWait(), 2);
 }
 
 TEST(JournalSessionTest, AFaultThatDoesNotFitTheJournalIsAnError) {
