@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -132,13 +133,22 @@ void readFrames(int fd, FrameChecker& checker) {
   }
 }
 
+// In the child: the binary run in `dir`, its frames to `out` and its
+// standard error to DIR/stderr.txt. Where it cannot be run, the child says
+// why on that standard error (the soak's own until it is moved) and exits
+// 127, as a shell does.
 [[noreturn]] void execBinary(const std::string& binary, const std::string& dir,
                              const std::string& clock, int out) {
   const std::string err = dir + "/stderr.txt";
   const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (chdir(dir.c_str()) != 0 || errFd < 0 || dup2(out, 1) < 0 || dup2(errFd, 2) < 0) _exit(127);
+  if (errFd < 0 || chdir(dir.c_str()) != 0 || dup2(out, 1) < 0 || dup2(errFd, 2) < 0) {
+    std::fprintf(stderr, "soak: cannot run the game in %s: %s\n", dir.c_str(),
+                 std::strerror(errno));
+    _exit(127);
+  }
   execl(binary.c_str(), binary.c_str(), "--script", "soak.keys", "--frames", "-", "--clock",
         clock.c_str(), static_cast<char*>(nullptr));
+  std::fprintf(stderr, "soak: cannot run %s: %s\n", binary.c_str(), std::strerror(errno));
   _exit(127);
 }
 
@@ -154,7 +164,13 @@ std::string readWhole(const std::string& path) {
 SoakReport runSoak(const std::string& binary, const SoakScript& script, const SoakPlan& plan,
                    const std::string& dir) {
   SoakReport report;
-  std::ofstream(dir + "/soak.keys", std::ios::binary) << script.keys;
+  std::ofstream keys(dir + "/soak.keys", std::ios::binary);
+  keys << script.keys;
+  keys.close();
+  if (!keys) {
+    report.problem = "cannot write the key script " + dir + "/soak.keys";
+    return report;
+  }
   int pipeFds[2];
   if (pipe(pipeFds) != 0) {
     report.problem = "no pipe";
@@ -181,8 +197,11 @@ SoakReport runSoak(const std::string& binary, const SoakScript& script, const So
   report.userSeconds = static_cast<double>(usage.ru_utime.tv_sec) + usage.ru_utime.tv_usec / 1e6;
   report.systemSeconds = static_cast<double>(usage.ru_stime.tv_sec) + usage.ru_stime.tv_usec / 1e6;
   checker.finish();
-  if (report.exitStatus != 0) report.problem = "exit status " + std::to_string(report.exitStatus);
   const std::string err = readWhole(dir + "/stderr.txt");
+  if (report.exitStatus != 0) {
+    report.problem = "exit status " + std::to_string(report.exitStatus);
+    if (!err.empty()) report.problem += ", standard error: " + err;
+  }
   if (!err.empty() && report.problem.empty()) report.problem = "standard error: " + err;
   return report;
 }
