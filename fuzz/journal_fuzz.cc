@@ -65,7 +65,7 @@ void replay(const JournalText& journal, int lines) {
   JournalEventList events(journal);
   setup.replay = &events;
   setup.replaying = true;
-  JournalSession session(std::move(setup));
+  JournalSession session(setup);
   CheckingDisplay display;
   testing::MemoryCardStore disk;
   JournalCardStore card(disk, session);

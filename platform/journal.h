@@ -55,7 +55,7 @@ class JournalSession {
     int takeBackFrom = 0;
   };
 
-  explicit JournalSession(Setup setup);
+  explicit JournalSession(const Setup& setup);
 
   // What the console and the generator are given.
   Keyboard& keyboard() { return keys_; }

@@ -93,7 +93,7 @@ TEST(WaitMarksTest, MarksEveryWaitButNotTheEndAndPassesEveryFrameOn) {
   JournalEventList events(JournalHeader{}, {{JournalEvent::Kind::Key, {}, k, 0, 2},
                                             {JournalEvent::Kind::Key, {}, k, 0, 3}});
   setup.replay = &events;
-  JournalSession session(std::move(setup));
+  JournalSession session(setup);
   CountingSink sink;
   WaitMarks marks(session, &sink);
   Screen screen;

@@ -53,7 +53,7 @@ struct Rig {
     }
     setup.recorder = &recorder;
     setup.takeBackFrom = takeBackFrom;
-    session.emplace(std::move(setup));
+    session.emplace(setup);
     session->addListener(listener);
   }
   std::optional<Key> next() { return session->keyboard().next(); }
@@ -210,7 +210,7 @@ TEST(JournalSessionTest, PacesEachKeyByItsGapWithinItsSessionAndCanBeStopped) {
   ListPacer pacer;
   pacer.stopAt = 7;
   setup.pacer = &pacer;
-  JournalSession session(std::move(setup));
+  JournalSession session(setup);
   int given = 0;
   while (session.keyboard().next()) {
     ++given;
