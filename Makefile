@@ -82,11 +82,8 @@ lint:
 # machine, and tested in headless chromium (and its Node twin in script mode).
 WEB_PORT ?= 8000
 # What the Node build does not do: fcntl locks (Node has none, so two games
-# of one journal cannot see each other) and plain mode (its waits on standard
-# input need stream operations that Node's files lack), which the refusal
-# for want of a terminal also names.
-WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused:*Plain*:$\
-  CommandLineTest.ARunRefusedForWantOfATerminalLeavesTheFilesAsTheyWere
+# of one journal cannot see each other).
+WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused
 
 web:
 	@bash scripts/install-deps.sh web

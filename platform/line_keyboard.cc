@@ -17,6 +17,16 @@ namespace {
 // A line longer than this (a pipe with no line ends) is taken in pieces.
 constexpr std::size_t kLongestLine = 4096;
 
+// Whether the input can be polled and flushed. Emscripten's Node build
+// reads standard input through Node's files, which can only be read: there
+// a read waits for the input itself, a wait with a time limit (a replay
+// watched on a terminal) waits out its time, and lines typed ahead stay.
+#ifdef __EMSCRIPTEN__
+constexpr bool kPosixInput = false;
+#else
+constexpr bool kPosixInput = true;
+#endif
+
 // SIGINT reaches the keyboard through a pipe, so that a wait for input
 // sees it whenever it comes.
 int interruptPipe[2] = {-1, -1};
@@ -131,13 +141,18 @@ LineKeyboard::Got LineKeyboard::read(int milliseconds, std::string& line, bool& 
       if (!line.empty() && line.back() == '\r') line.pop_back();
       return Got::Line;
     }
-    pollfd in[2] = {{fd_, POLLIN, 0}, {interruptPipe[0], POLLIN, 0}};
-    const int ready = poll(in, interruptPipe[0] >= 0 ? 2 : 1, milliseconds);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return Got::End;
-    if (ready == 0) return Got::Nothing;
-    if ((in[1].revents & POLLIN) != 0 && takeInterruptByte()) return Got::Interrupt;
-    if (in[0].revents == 0) continue;
+    if (kPosixInput) {
+      pollfd in[2] = {{fd_, POLLIN, 0}, {interruptPipe[0], POLLIN, 0}};
+      const int ready = poll(in, interruptPipe[0] >= 0 ? 2 : 1, milliseconds);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return Got::End;
+      if (ready == 0) return Got::Nothing;
+      if ((in[1].revents & POLLIN) != 0 && takeInterruptByte()) return Got::Interrupt;
+      if (in[0].revents == 0) continue;
+    } else if (milliseconds >= 0) {
+      poll(nullptr, 0, milliseconds);
+      return Got::Nothing;
+    }
     char bytes[kLongestLine];
     const ssize_t got = ::read(fd_, bytes, sizeof bytes);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
@@ -164,7 +179,7 @@ void LineKeyboard::discardTypeAhead() {
   if (!terminal_) return;
   keys_.clear();
   buffer_.clear();
-  tcflush(fd_, TCIFLUSH);
+  if (kPosixInput) tcflush(fd_, TCIFLUSH);
 }
 
 bool LineKeyboard::pressedWithin(int milliseconds) {
