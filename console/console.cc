@@ -52,8 +52,10 @@ void Console::printNumber(std::int32_t value, PrintSeparator sep, PrintTarget ta
 void Console::printToScreen(std::string_view item, PrintSeparator sep) {
   const auto c = static_cast<std::size_t>(screen_.col() - 1);
   // An item that does not fit the rest of the line starts a new one, unless
-  // the line is still empty (then it wraps at column 80 instead).
-  if (c != 0 && codePointCount(item) > Screen::kWidth - c) screen_.newLine();
+  // the line is still empty (then it wraps at column 80 instead). An item
+  // has no more code points than bytes, so only a long one is counted.
+  const std::size_t room = Screen::kWidth - c;
+  if (c != 0 && item.size() > room && codePointCount(item) > room) screen_.newLine();
   screen_.putText(item);
   switch (sep) {
     case PrintSeparator::Semicolon: break;
@@ -163,13 +165,17 @@ void Console::drawAnswer(int startRow, int startCol, std::size_t oldLength,
                          const std::u32string& text, std::size_t cursor) {
   AnswerArea area{startRow, startCol};
   const std::size_t cells = std::max(oldLength, text.size());
+  // The cells are walked row by row: place i stands at (row, col).
+  int row = area.rowOf(0);
+  int col = area.colOf(0);
   for (std::size_t i = 0; i < cells; ++i) {
-    const int row = area.rowOf(i);
-    if (row > Screen::kOutputRows || row < 1) continue;
-    screen_.set(row, area.colOf(i), i < text.size() ? text[i] : U' ');
+    if (row >= 1 && row <= Screen::kOutputRows) {
+      screen_.set(row, col, i < text.size() ? text[i] : U' ');
+    }
+    if (++col > Screen::kWidth) col = 1, ++row;
   }
-  const auto [row, col] = area.cursor(cursor, text.size());
-  screen_.moveCursor(row, col);
+  const auto [cursorRow, cursorCol] = area.cursor(cursor, text.size());
+  screen_.moveCursor(cursorRow, cursorCol);
 }
 
 std::string Console::readAnswer() {

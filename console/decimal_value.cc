@@ -83,6 +83,24 @@ std::uint64_t divide(Big& n, const Big& d, int bits) {
   return q;
 }
 
+// A whole number below 10^15 (so below 2^53 and far inside either format's
+// range) rounded to the format's significand in 64-bit integers.
+DecimalValue roundWhole(const std::string& digits, long e, BinaryFormat format) {
+  std::uint64_t n = 0;
+  for (char c : digits) n = n * 10 + static_cast<std::uint64_t>(c - '0');
+  for (; e > 0; --e) n *= 10;
+  int bits = 0;
+  for (std::uint64_t t = n; t != 0; t >>= 1) ++bits;
+  const int drop = std::max(bits - format.significandBits, 0);
+  if (drop > 0) {
+    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+    const std::uint64_t rest = n & ((half << 1) - 1);
+    n >>= drop;
+    if (rest > half || (rest == half && (n & 1) != 0)) ++n;
+  }
+  return {DecimalValue::Fit::Finite, std::ldexp(static_cast<double>(n), drop)};
+}
+
 }  // namespace
 
 DecimalValue roundDecimal(std::string_view mantissa, long exponent, BinaryFormat format) {
@@ -108,6 +126,8 @@ DecimalValue roundDecimal(std::string_view mantissa, long exponent, BinaryFormat
   const long minOrder = static_cast<long>(format.minExponent * 0.30103) - 1;
   if (order > maxOrder) return {DecimalValue::Fit::Overflow, 0};
   if (order < minOrder) return {DecimalValue::Fit::Underflow, 0};
+
+  if (e >= 0 && order <= 15) return roundWhole(digits, e, format);
 
   Big num;
   for (char c : digits) multiplyAdd(num, 10, static_cast<std::uint32_t>(c - '0'));

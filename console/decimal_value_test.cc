@@ -72,5 +72,26 @@ TEST(RoundDecimalTest, RoundsToTheNearestValueTiesToEven) {
   }
 }
 
+// Whole numbers below 10^15 are rounded in 64-bit integers; the same value
+// written with a fraction of zeros takes the long division, and both must
+// agree, ties to even included.
+TEST(RoundDecimal, WholeNumbersAgreeWithTheLongDivision) {
+  const char* const wholes[] = {"1", "7", "3000", "16777215", "16777216", "16777217", "16777218",
+                                "16777219", "33554435", "2147483647", "2147483648",
+                                "9007199254740993", "123456789012345", "999999999999999"};
+  for (const BinaryFormat format : {kSingle, kDouble}) {
+    for (const char* w : wholes) {
+      SCOPED_TRACE(std::string(w) + (format.significandBits == 24 ? " single" : " double"));
+      const DecimalValue quick = roundDecimal(w, 0, format);
+      const DecimalValue longWay = roundDecimal(std::string(w) + ".0000000001", 0, format);
+      const DecimalValue below = roundDecimal(std::string(w) + "0000000000", -10, format);
+      EXPECT_EQ(quick.fit, Fit::Finite);
+      EXPECT_EQ(quick.value, below.value);
+      // A hair above the whole number rounds the same way unless it was a tie.
+      EXPECT_LE(quick.value, longWay.value);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zkp

@@ -1,8 +1,10 @@
 #include "console/number_text.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace zkp {
 namespace {
@@ -13,18 +15,107 @@ struct Digits {
   int lastPower = 0;   // the power of ten of the last digit
 };
 
-// Rounds in two steps: first the exact value to 16 significant digits, then
-// those to 7 by the 8th digit alone, half up. "%.15e" rounds the exact binary
-// value to nearest, ties to even; a tie could only reach the 8th digit when
-// the 16th is a 9, and then to-even rounds up just as half-up would.
-Digits sevenDigits(double magnitude) {
+// The exact value rounded to 16 significant digits, to nearest, ties to
+// even (what "%.15e" prints): |v| = sixteen x 10^(firstPower - 15), with
+// 10^15 <= sixteen < 10^16.
+struct Sixteen {
+  std::uint64_t sixteen = 0;
+  int firstPower = 0;
+};
+
+constexpr std::uint64_t kTenTo15 = 1000000000000000ULL;
+constexpr std::uint64_t kTenTo16 = 10000000000000000ULL;
+
+// Rounds a whole number to 16 significant digits; n > 0, n < 2^63.
+Sixteen wholeSixteen(std::uint64_t n) {
+  Sixteen s;
+  int digits = 1;
+  for (std::uint64_t t = n; t >= 10; t /= 10) ++digits;
+  s.firstPower = digits - 1;
+  if (digits <= 16) {
+    for (int i = digits; i < 16; ++i) n *= 10;
+    s.sixteen = n;
+    return s;
+  }
+  std::uint64_t unit = 1;
+  for (int i = 16; i < digits; ++i) unit *= 10;
+  std::uint64_t q = n / unit;
+  const std::uint64_t r = n % unit;
+  if (r > unit / 2 || (r == unit / 2 && (q & 1) != 0)) ++q;
+  if (q == kTenTo16) q = kTenTo15, ++s.firstPower;
+  s.sixteen = q;
+  return s;
+}
+
+// The same, worked out exactly in 64-bit integers: the value is f x 2^e with
+// f below 2^24, so a whole value up to 2^63 is one integer and a fraction
+// with at most 60 binary places yields its decimal digits one at a time
+// (times ten stays below 2^64). nullopt outside that range.
+std::optional<Sixteen> exactSixteen(float magnitude) {
+  int e = 0;
+  const float m = std::frexp(magnitude, &e);  // magnitude = m x 2^e, 0.5 <= m < 1
+  const auto f = static_cast<std::uint64_t>(std::ldexp(m, 24));
+  e -= 24;
+  if (e >= 0) {
+    if (e > 39) return std::nullopt;
+    return wholeSixteen(f << e);
+  }
+  const int k = -e;
+  if (k > 60) return std::nullopt;
+  const std::uint64_t mask = (std::uint64_t{1} << k) - 1;
+  std::uint64_t whole = f >> k;
+  std::uint64_t rest = f & mask;  // the fraction, in units of 2^-k
+  Sixteen s;
+  std::uint64_t kept = whole;
+  int count = 0;  // significant digits in kept
+  if (whole != 0) {
+    for (std::uint64_t t = whole; t != 0; t /= 10) ++count;
+    s.firstPower = count - 1;
+  } else {
+    s.firstPower = 0;
+  }
+  // count stays at most 8 here: whole is below 2^24.
+  while (count < 16) {
+    rest *= 10;
+    const std::uint64_t digit = rest >> k;
+    rest &= mask;
+    if (count == 0 && digit == 0) {
+      --s.firstPower;
+      continue;
+    }
+    if (count == 0) --s.firstPower;
+    kept = kept * 10 + digit;
+    ++count;
+  }
+  // What is left is rest / 2^k of one unit of the 16th digit.
+  const std::uint64_t halfUnit = std::uint64_t{1} << (k - 1);
+  if (rest > halfUnit || (rest == halfUnit && (kept & 1) != 0)) ++kept;
+  if (kept == kTenTo16) kept = kTenTo15, ++s.firstPower;
+  s.sixteen = kept;
+  return s;
+}
+
+Sixteen printedSixteen(double magnitude) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15e", magnitude);
   // buf is "d.ddddddddddddddde+XX": the first digit, the point, 15 digits.
-  long kept = buf[0] - '0';
-  for (int i = 2; i <= 7; ++i) kept = kept * 10 + (buf[i] - '0');
-  int firstPower = std::atoi(buf + 18);
-  if (buf[8] >= '5') ++kept;
+  Sixteen s;
+  s.sixteen = static_cast<std::uint64_t>(buf[0] - '0');
+  for (int i = 2; i <= 16; ++i) s.sixteen = s.sixteen * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+  s.firstPower = std::atoi(buf + 18);
+  return s;
+}
+
+// Rounds in two steps: first the exact value to 16 significant digits, then
+// those to 7 by the 8th digit alone, half up. The first step rounds to
+// nearest, ties to even; a tie could only reach the 8th digit when the 16th
+// is a 9, and then to-even rounds up just as half-up would.
+Digits sevenDigits(float magnitude) {
+  const std::optional<Sixteen> exact = exactSixteen(magnitude);
+  const Sixteen s = exact ? *exact : printedSixteen(magnitude);
+  long kept = static_cast<long>(s.sixteen / 1000000000ULL);
+  int firstPower = s.firstPower;
+  if ((s.sixteen / 100000000ULL) % 10 >= 5) ++kept;
   if (kept == 10000000) {  // seven nines became a 1 one place higher
     kept = 1000000;
     ++firstPower;
@@ -71,7 +162,7 @@ std::string formatSingle(float v) {
   std::string out = v < 0 ? "-" : " ";
   if (std::isinf(v)) return out.append("Inf");
   if (v == 0) return " 0";
-  return out.append(layout(sevenDigits(std::fabs(static_cast<double>(v)))));
+  return out.append(layout(sevenDigits(std::fabs(v))));
 }
 
 std::string formatWhole(std::int32_t w) {

@@ -19,6 +19,13 @@ class Reader {
   // Takes the next character; false, taking nothing, when it is not valid
   // UTF-8.
   bool next(char32_t& c) {
+    const auto lead = static_cast<unsigned char>(bytes_[pos_]);
+    if (lead >= 0x20 && lead < 0x80) {  // printable ASCII: one byte, one column
+      c = lead;
+      ++pos_;
+      ++column_;
+      return true;
+    }
     const std::string_view seq = bytes_.substr(pos_, sequenceLength());
     if (seq.empty() || !isValidUtf8(seq)) return false;
     std::size_t at = 0;

@@ -40,6 +40,7 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatus2) {
       {"--clock", "12:00:00.00+x"},
       {"--script"},
       {"--script", dir + "/missing.keys"},
+      {"--script", dir},  // a directory cannot be read as a script
       {"--script", dir + "/bad.keys"},
       {"--script", dir + "/open.keys"},
       {"--script", dir + "/latin1.keys"},

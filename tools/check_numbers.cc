@@ -1,7 +1,8 @@
 // Checks the text of every single-precision value against a second
-// computation of the same rule. The console's formatter takes the digits
-// from printf; this program takes them from the exact decimal expansion of
-// the value, worked out with integer arithmetic on base-10^9 limbs, and
+// computation of the same rule. The console's formatter works the digits
+// out in 64-bit integers (printf's "%.15e" for the values too large or too
+// small for that); this program takes them from the exact decimal expansion
+// of the value, worked out with integer arithmetic on base-10^9 limbs, and
 // then rounds and lays them out on its own. All 2^32 bit patterns are
 // formatted; NaN and the infinities are outside the rule and are only
 // checked to give their own fixed texts.
