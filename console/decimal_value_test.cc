@@ -76,9 +76,20 @@ TEST(RoundDecimalTest, RoundsToTheNearestValueTiesToEven) {
 // written with a fraction of zeros takes the long division, and both must
 // agree, ties to even included.
 TEST(RoundDecimal, WholeNumbersAgreeWithTheLongDivision) {
-  const char* const wholes[] = {"1", "7", "3000", "16777215", "16777216", "16777217", "16777218",
-                                "16777219", "33554435", "2147483647", "2147483648",
-                                "9007199254740993", "123456789012345", "999999999999999"};
+  const char* const wholes[] = {"1",
+                                "7",
+                                "3000",
+                                "16777215",
+                                "16777216",
+                                "16777217",
+                                "16777218",
+                                "16777219",
+                                "33554435",
+                                "2147483647",
+                                "2147483648",
+                                "9007199254740993",
+                                "123456789012345",
+                                "999999999999999"};
   for (const BinaryFormat format : {kSingle, kDouble}) {
     for (const char* w : wholes) {
       SCOPED_TRACE(std::string(w) + (format.significandBits == 24 ? " single" : " double"));

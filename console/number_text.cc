@@ -101,7 +101,8 @@ Sixteen printedSixteen(double magnitude) {
   // buf is "d.ddddddddddddddde+XX": the first digit, the point, 15 digits.
   Sixteen s;
   s.sixteen = static_cast<std::uint64_t>(buf[0] - '0');
-  for (int i = 2; i <= 16; ++i) s.sixteen = s.sixteen * 10 + static_cast<std::uint64_t>(buf[i] - '0');
+  for (int i = 2; i <= 16; ++i)
+    s.sixteen = s.sixteen * 10 + static_cast<std::uint64_t>(buf[i] - '0');
   s.firstPower = std::atoi(buf + 18);
   return s;
 }
