@@ -14,6 +14,9 @@ namespace {
 constexpr int kZone = 14;
 constexpr std::string_view kZoneOfBlanks = "              ";
 static_assert(kZoneOfBlanks.size() == kZone);
+constexpr std::u32string_view kRowOfBlanks =
+    U"                                                                                ";
+static_assert(kRowOfBlanks.size() == Screen::kWidth);
 
 }  // namespace
 
@@ -32,14 +35,6 @@ std::string_view cardFaultMessage(CardFault f) {
 Console::Console(const Seams& seams) : seams_(seams), card_(seams.card) {}
 
 void Console::clearScreen() { screen_.clear(); }
-
-void Console::printText(std::string_view text, PrintSeparator sep, PrintTarget target) {
-  if (target == PrintTarget::CardFile) {
-    printToCard(text, sep);
-  } else {
-    printToScreen(text, sep);
-  }
-}
 
 void Console::printNumber(float value, PrintSeparator sep, PrintTarget target) {
   printText(formatSingle(value) + " ", sep, target);
@@ -165,14 +160,19 @@ void Console::drawAnswer(int startRow, int startCol, std::size_t oldLength,
                          const std::u32string& text, std::size_t cursor) {
   AnswerArea area{startRow, startCol};
   const std::size_t cells = std::max(oldLength, text.size());
-  // The cells are walked row by row: place i stands at (row, col).
+  // Row by row: the answer's characters, then blanks where a longer one stood.
   int row = area.rowOf(0);
   int col = area.colOf(0);
-  for (std::size_t i = 0; i < cells; ++i) {
+  for (std::size_t i = 0; i < cells;) {
+    const std::size_t n = std::min(cells - i, static_cast<std::size_t>(Screen::kWidth + 1 - col));
     if (row >= 1 && row <= Screen::kOutputRows) {
-      screen_.set(row, col, i < text.size() ? text[i] : U' ');
+      const std::size_t shown = i < text.size() ? std::min(n, text.size() - i) : 0;
+      screen_.setRun(row, col, std::u32string_view(text).substr(i, shown));
+      screen_.setRun(row, col + static_cast<int>(shown), kRowOfBlanks.substr(0, n - shown));
     }
-    if (++col > Screen::kWidth) col = 1, ++row;
+    i += n;
+    col = 1;
+    ++row;
   }
   const auto [cursorRow, cursorCol] = area.cursor(cursor, text.size());
   screen_.moveCursor(cursorRow, cursorCol);

@@ -50,7 +50,13 @@ class Console {
 
   void clearScreen();
   void printText(std::string_view text, PrintSeparator sep,
-                 PrintTarget target = PrintTarget::Console);
+                 PrintTarget target = PrintTarget::Console) {
+    if (target == PrintTarget::CardFile) {
+      printToCard(text, sep);
+    } else {
+      printToScreen(text, sep);
+    }
+  }
   // Single-precision numbers: every number of the game but money.
   void printNumber(float value, PrintSeparator sep, PrintTarget target = PrintTarget::Console);
   // Signed 32-bit whole numbers: money.

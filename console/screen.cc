@@ -23,8 +23,9 @@ constexpr auto kBlankRows = [] {
 }  // namespace
 
 void Screen::clear() {
-  rows_ = kBlankRows;
+  std::copy(kBlankRows.begin(), kBlankRows.begin() + reached_, rows_.begin());
   top_ = 0;
+  reached_ = 1;
   row_ = 1;
   col_ = 1;
 }
@@ -47,6 +48,23 @@ void Screen::putText(std::string_view text) {
       if (((words[0] | words[1]) & kHighBits) != 0) break;
       for (std::size_t j = 0; j < 16; ++j) out[k + j] = bytes[j];
     }
+    // Most items are short: the rest in eight and four bytes, then one by one.
+    if (k + 8 <= room) {
+      std::uint64_t w;
+      std::memcpy(&w, in + k, 8);
+      if ((w & kHighBits) == 0) {
+        for (std::size_t j = 0; j < 8; ++j) out[k + j] = in[k + j];
+        k += 8;
+      }
+    }
+    if (k + 4 <= room) {
+      std::uint32_t w;
+      std::memcpy(&w, in + k, 4);
+      if ((w & static_cast<std::uint32_t>(kHighBits)) == 0) {
+        for (std::size_t j = 0; j < 4; ++j) out[k + j] = in[k + j];
+        k += 4;
+      }
+    }
     while (k < room && in[k] < 0x80) {
       out[k] = in[k];
       ++k;
@@ -61,6 +79,7 @@ void Screen::newLine() {
   col_ = 1;
   if (row_ < kOutputRows) {
     ++row_;
+    reach(row_);
   } else {
     scrollUp();
   }
@@ -70,12 +89,15 @@ void Screen::scrollUp() {
   // Row 1 leaves at the top and comes round as the blank row 24.
   rows_[static_cast<std::size_t>(top_)] = kBlankRows[0];
   top_ = top_ + 1 < kOutputRows ? top_ + 1 : 0;
+  // The cursor's row now stands at another place of the grid.
+  reach(row_);
 }
 
 void Screen::moveCursor(int row, int col) {
   assert(row >= 1 && row <= kOutputRows && col >= 1 && col <= kWidth + 1);
   row_ = row;
   col_ = col;
+  reach(row);
 }
 
 std::string Screen::rowText(int row) const {

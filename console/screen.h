@@ -5,6 +5,7 @@
 // written in column 80 leaves the cursor there until the next character or
 // line end moves it on.
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -45,7 +46,15 @@ class Screen {
 
   // The character in a cell, row 1 to 25, column 1 to 80.
   char32_t at(int row, int col) const { return line(row)[col - 1]; }
-  void set(int row, int col, char32_t c) { line(row)[col - 1] = c; }
+  void set(int row, int col, char32_t c) {
+    reach(row);
+    line(row)[col - 1] = c;
+  }
+  // Writes `cells` from (row, col) on; they must fit in the row.
+  void setRun(int row, int col, std::u32string_view cells) {
+    reach(row);
+    std::copy(cells.begin(), cells.end(), line(row).begin() + (col - 1));
+  }
 
   // A row as UTF-8 with the blanks at its right end removed.
   std::string rowText(int row) const;
@@ -69,8 +78,13 @@ class Screen {
     return static_cast<std::size_t>(p < kOutputRows ? p : p - kOutputRows);
   }
 
+  // Characters are written at the cursor's row or by set: every place of
+  // the grid from `reached_` on is still blank, so clear() blanks no more.
+  void reach(int row) { reached_ = std::max(reached_, static_cast<int>(place(row)) + 1); }
+
   std::array<Row, kRows> rows_{};
   int top_ = 0;
+  int reached_ = kRows;  // the grid places that may hold a character
   int row_ = 1;
   int col_ = 1;
 };

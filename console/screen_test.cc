@@ -55,6 +55,47 @@ TEST(ScreenTest, ClearBlanksAllAndHomesTheCursor) {
   EXPECT_EQ(s.col(), 1);
 }
 
+// clear() blanks only the rows that can have been written since the last
+// one: each way of writing must count, a second clear after it included.
+TEST(ScreenTest, ClearBlanksWhateverWroteSinceTheLastClear) {
+  struct Case {
+    const char* name;
+    void (*write)(Screen&);
+  };
+  const Case cases[] = {
+      {"text run on past row 1", [](Screen& s) { s.putText(std::string(170, 'w')); }},
+      {"line ends",
+       [](Screen& s) {
+         for (int i = 0; i < 7; ++i) s.newLine();
+         s.put(U'n');
+       }},
+      {"cursor moved down",
+       [](Screen& s) {
+         s.moveCursor(17, 5);
+         s.putText("moved");
+       }},
+      {"cell set below the cursor", [](Screen& s) { s.set(22, 1, U's'); }},
+      {"run set on row 25", [](Screen& s) { s.setRun(25, 3, U"run"); }},
+      {"scrolled round",
+       [](Screen& s) {
+         s.newLine();
+         s.put(U'a');
+         for (int i = 0; i < 30; ++i) s.scrollUp();
+         s.put(U'b');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int round = 0; round < 2; ++round) {
+      Screen s;
+      if (round == 1) s.clear();
+      c.write(s);
+      s.clear();
+      EXPECT_EQ(s, Screen{});
+    }
+  }
+}
+
 TEST(ScreenTest, RowTextIsUtf8WithoutTrailingBlanks) {
   Screen s;
   s.put(U'J');

@@ -25,9 +25,20 @@ ScriptClock::ScriptClock(const ScriptClockSetting& setting)
     : hundredths_(hundredthsOfDay(setting.start)),
       step_(setting.stepHundredths % kHundredthsPerDay) {}
 
-TimeOfDay ScriptClock::now() { return timeOfDayAt(hundredths_); }
+TimeOfDay ScriptClock::now() {
+  if (!readingKept_) {
+    reading_ = timeOfDayAt(hundredths_);
+    readingKept_ = true;
+  }
+  return reading_;
+}
 
-void ScriptClock::advance() { hundredths_ = (hundredths_ + step_) % kHundredthsPerDay; }
+void ScriptClock::advance() {
+  // Both are below a day, so one subtraction wraps the sum.
+  hundredths_ += step_;
+  if (hundredths_ >= kHundredthsPerDay) hundredths_ -= kHundredthsPerDay;
+  readingKept_ = false;
+}
 
 std::optional<Key> SteppingKeyboard::next() {
   std::optional<Key> key = keys_.next();

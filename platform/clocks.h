@@ -30,6 +30,9 @@ class ScriptClock : public Clock {
  private:
   std::int64_t hundredths_;  // since midnight, 0 to kHundredthsPerDay - 1
   std::int64_t step_;        // the step reduced to less than a day
+  // The reading of hundredths_, worked out at the first draw after a step.
+  TimeOfDay reading_{};
+  bool readingKept_ = false;
 };
 
 // Hands out the keys of another keyboard and moves the script clock on after

@@ -1,10 +1,12 @@
 #include "show/bout.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "show/bout_tables.h"
 #include "show/card_file.h"
@@ -70,6 +72,12 @@ int drawFor(Random& random, Draw draw) {
 }
 
 const Outcome& outcomeOf(const Phase& phase, int value) {
+  // The rows mostly stand in the order of their values, one apart.
+  const std::vector<Outcome>& rows = phase.outcomes;
+  if (!rows.empty()) {
+    const auto guess = static_cast<std::size_t>(value - rows.front().value);
+    if (guess < rows.size() && rows[guess].value == value) return rows[guess];
+  }
   const auto row = std::find_if(phase.outcomes.begin(), phase.outcomes.end(),
                                 [value](const Outcome& o) { return o.value == value; });
   assert(row != phase.outcomes.end() && "every outcome of a phase's draw has its row");
@@ -78,9 +86,12 @@ const Outcome& outcomeOf(const Phase& phase, int value) {
 
 // Walks the table from the opening draw until a side wins; gives the winner.
 Side walk(Game& game, const BoutTable& table) {
+  // The phases by their id, so that a step of the walk looks nothing up.
+  std::array<const Phase*, static_cast<std::size_t>(PhaseId::ActorWins)> phases{};
+  for (const auto& [id, phase] : table.phases) phases.at(static_cast<std::size_t>(id)) = &phase;
   PhaseId at = PhaseId::Opening;
   for (;;) {
-    const Phase& phase = table.at(at);
+    const Phase& phase = *phases.at(static_cast<std::size_t>(at));
     if (phase.onSecondVisit) {
       game.state.ladderVisits += 1;
       if (game.state.ladderVisits == 2) {
