@@ -167,7 +167,7 @@ void Console::drawAnswer(int startRow, int startCol, std::size_t oldLength,
     const std::size_t n = std::min(cells - i, static_cast<std::size_t>(Screen::kWidth + 1 - col));
     if (row >= 1 && row <= Screen::kOutputRows) {
       const std::size_t shown = i < text.size() ? std::min(n, text.size() - i) : 0;
-      screen_.setRun(row, col, std::u32string_view(text).substr(i, shown));
+      if (shown > 0) screen_.setRun(row, col, std::u32string_view(text.data() + i, shown));
       screen_.setRun(row, col + static_cast<int>(shown), kRowOfBlanks.substr(0, n - shown));
     }
     i += n;

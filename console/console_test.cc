@@ -155,6 +155,18 @@ TEST(ConsoleEditTest, LongAnswerRunsOnIntoTheNextRowAndShrinksCleanly) {
   expectCursor(f.console, {2, 1});
 }
 
+TEST(ConsoleEditTest, AnswerCutShortAtOnceBlanksTheRowsItLeft) {
+  FakeConsole f;
+  f.keyboard.type(std::u32string(160, U'a'));
+  f.keyboard.press(Key::named(KeyName::Home));
+  f.keyboard.press(Key::named(KeyName::CtrlEnd));  // deletes to the end in one key
+  f.keyboard.type(U"b");
+  f.keyboard.press(Key::named(KeyName::Enter));
+  EXPECT_EQ(f.console.askText("Name"), "b");
+  EXPECT_EQ(f.text(), "Name? b\n");
+  expectCursor(f.console, {2, 1});
+}
+
 TEST(ConsoleEditTest, CursorFollowsTheEditorAcrossTheRowEdge) {
   FakeConsole f;
   f.console.printText(std::string(70, '-'), kSemi);  // prompt ends at column 76
