@@ -81,7 +81,7 @@ class Run {
 
   const Plan& plan_;
   std::optional<int> backTo_;
-  LocalClock localClock_;
+  std::optional<LocalClock> localClock_;  // made only where it is read
   std::optional<ScriptClock> scriptClock_;
   std::optional<JournalSession> session_;
   std::optional<SteppingKeyboard> stepping_;
@@ -111,7 +111,8 @@ JournalSession::Setup Run::sessionSetup() {
   JournalSession::Setup setup = plan_.session;
   if (backTo_) setup.takeBackFrom = *backTo_;
   if (setup.liveKeys != nullptr) {
-    setup.liveClock = scriptClock_ ? static_cast<Clock*>(&*scriptClock_) : &localClock_;
+    setup.liveClock =
+        scriptClock_ ? static_cast<Clock*>(&*scriptClock_) : &localClock_.emplace();
   }
   return setup;
 }

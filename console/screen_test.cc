@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "console/utf8.h"
 
@@ -125,8 +126,19 @@ TEST(ScreenTest, PutTextIsOnePutForEachCodePoint) {
       {"utf-8 inside long ascii", 2, 75, longAscii + "\xC3\xA9t\xC3\xA9 " + longAscii},
       {"bytes that are not utf-8", 4, 1, "ab\xFF\xC3(" + longAscii + "\xE2\x82"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Every length up to 40, plain and with a two-byte character or a stray
+  // byte at every place, so that each width of the ASCII runs meets one.
+  for (std::size_t length = 1; length <= 40; ++length) {
+    const std::string plain = longAscii.substr(0, length);
+    all.push_back({"plain", 6, 3, plain});
+    for (std::size_t at = 0; at < length; ++at) {
+      all.push_back({"two-byte", 6, 3, plain.substr(0, at) + "\xC3\xA9" + plain.substr(at)});
+      all.push_back({"stray byte", 6, 3, plain.substr(0, at) + "\x80" + plain.substr(at)});
+    }
+  }
+  for (const Case& c : all) {
+    SCOPED_TRACE(std::string(c.name) + ": \"" + c.text + "\"");
     Screen a;
     Screen b;
     for (int r = 1; r <= 24; ++r) {

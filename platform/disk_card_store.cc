@@ -50,23 +50,22 @@ DiskCardStore::~DiskCardStore() { DiskCardStore::close(); }
 
 CardFault DiskCardStore::open() {
   assert(fd_ < 0);
-  if (isProtectedLink(path_)) return CardFault::PermissionDenied;
   // No O_TRUNC: the file is emptied only by truncate(), just before the
   // first block reaches it; O_APPEND makes every write land after what is
-  // there, whatever the descriptor's offset. No O_NOFOLLOW: a Show.html
-  // that links elsewhere (even to a device) is written through the link.
-  // O_NONBLOCK: a FIFO with no reader, or a device that does not answer,
-  // gives a fault at once rather than hanging the game in open(); writes
-  // then wait as usual.
-  fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd_ < 0) return faultFor(errno);
-  const int flags = ::fcntl(fd_, F_GETFL);
-  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    const int error = errno;
-    ::close(fd_);
-    fd_ = -1;
-    return faultFor(error);
+  // there, whatever the descriptor's offset. A Show.html that links
+  // elsewhere (even to a device) is written through the link, so the
+  // O_NOFOLLOW of the first try only sends a link to the check below: a
+  // plain file, or none, opens in one call. O_NONBLOCK: a FIFO with no
+  // reader, or a device that does not answer, gives a fault at once rather
+  // than hanging the game in open(); a write that would wait takes the
+  // flag off (see write), so writes wait as usual.
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  fd_ = ::open(path_.c_str(), kFlags | O_NOFOLLOW, 0666);
+  if (fd_ < 0 && errno == ELOOP) {
+    if (isProtectedLink(path_)) return CardFault::PermissionDenied;
+    fd_ = ::open(path_.c_str(), kFlags, 0666);
   }
+  if (fd_ < 0) return faultFor(errno);
   return CardFault::None;
 }
 
@@ -82,6 +81,12 @@ CardFault DiskCardStore::write(std::span<const std::uint8_t> bytes) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A FIFO with a reader, or a terminal, that cannot take the bytes
+      // now: from here on the descriptor waits, as a plain write would.
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0 && ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0) continue;
+      }
       return faultFor(errno);
     }
     // A write that takes nothing and reports nothing would loop for ever.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zkp {
@@ -188,6 +190,35 @@ TEST_F(DiskCardStoreTest, AFifoWithNoReaderIsAFaultAtOnce) {
   EXPECT_EQ(::read(reader, got, sizeof got), 4);
   EXPECT_EQ(std::string(got, 4), "card");
   ::close(reader);
+}
+
+// A FIFO whose reader is slow to read: the writes wait for it, as a
+// shell's `>` would, rather than failing because the pipe is full.
+TEST_F(DiskCardStoreTest, WaitsForAFifoWhoseReaderIsSlow) {
+  const fs::path fifo = dir_ / "Show.html";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+  DiskCardStore store(fifo.string());
+  ASSERT_EQ(store.open(), CardFault::None);
+  std::string got;
+  std::thread drain([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) {
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+  });
+  // Several times what the pipe holds.
+  std::string card;
+  for (int i = 0; card.size() < 300'000; ++i) card += "line " + std::to_string(i) + "\r\n";
+  EXPECT_EQ(store.truncate(), CardFault::None);
+  EXPECT_EQ(store.write(bytesOf(card)), CardFault::None);
+  EXPECT_EQ(store.close(), CardFault::None);
+  drain.join();
+  ::close(reader);
+  EXPECT_EQ(got, card);
 }
 
 // In a world-writable sticky directory, a link that belongs neither to the

@@ -57,9 +57,12 @@ class JournalSession {
 
   explicit JournalSession(const Setup& setup);
 
-  // What the console and the generator are given.
-  Keyboard& keyboard() { return keys_; }
-  Clock& clock() { return readings_; }
+  // What the console and the generator are given. A run with no journal to
+  // replay or keep is given the live keyboard and clock themselves: there is
+  // nothing to check or record, so a key or a reading costs no more than
+  // without a journal.
+  Keyboard& keyboard() { return passesThrough() ? *setup_.liveKeys : keys_; }
+  Clock& clock() { return passesThrough() ? *setup_.liveClock : readings_; }
 
   void addListener(LiveListener& listener) { listeners_.push_back(&listener); }
 
@@ -122,6 +125,10 @@ class JournalSession {
     JournalSession& s_;
   };
 
+  bool passesThrough() const {
+    return setup_.replay == nullptr && !setup_.replaying && setup_.recorder == nullptr &&
+           setup_.liveKeys != nullptr;
+  }
   std::optional<Key> nextKey();
   TimeOfDay reading();
   void discardTypeAhead();
