@@ -111,8 +111,7 @@ JournalSession::Setup Run::sessionSetup() {
   JournalSession::Setup setup = plan_.session;
   if (backTo_) setup.takeBackFrom = *backTo_;
   if (setup.liveKeys != nullptr) {
-    setup.liveClock =
-        scriptClock_ ? static_cast<Clock*>(&*scriptClock_) : &localClock_.emplace();
+    setup.liveClock = scriptClock_ ? static_cast<Clock*>(&*scriptClock_) : &localClock_.emplace();
   }
   return setup;
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/ascii_cells.h"
+
 namespace zkp {
 
 class Screen {
@@ -32,7 +34,19 @@ class Screen {
   }
 
   // Writes UTF-8 text at the cursor: one put for each of its code points.
-  void putText(std::string_view text);
+  void putText(std::string_view text) {
+    // The usual item, plain ASCII that fits the rest of the row, goes into
+    // its cells in one step.
+    const std::size_t n = text.size();
+    if (n <= static_cast<std::size_t>(kWidth + 1 - col_)) {
+      const std::size_t k = widenAscii(reinterpret_cast<const unsigned char*>(text.data()), n,
+                                       line(row_).data() + (col_ - 1));
+      col_ += static_cast<int>(k);
+      if (k == n) return;
+      text.remove_prefix(k);
+    }
+    putMixedText(text);
+  }
 
   // Ends the line: column 1 of the next row; on row 24 the output area
   // scrolls up one row instead.
@@ -66,6 +80,9 @@ class Screen {
 
  private:
   using Row = std::array<char32_t, kWidth>;
+
+  // putText for text that wraps or is not all ASCII.
+  void putMixedText(std::string_view text);
 
   // The output rows are a ring, so that scrolling blanks one row instead of
   // moving 23: row 1 is rows_[top_], the rows below follow it round.

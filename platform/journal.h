@@ -61,8 +61,14 @@ class JournalSession {
   // replay or keep is given the live keyboard and clock themselves: there is
   // nothing to check or record, so a key or a reading costs no more than
   // without a journal.
-  Keyboard& keyboard() { return passesThrough() ? *setup_.liveKeys : keys_; }
-  Clock& clock() { return passesThrough() ? *setup_.liveClock : readings_; }
+  Keyboard& keyboard() {
+    if (passesThrough()) return *setup_.liveKeys;
+    return keys_;
+  }
+  Clock& clock() {
+    if (passesThrough()) return *setup_.liveClock;
+    return readings_;
+  }
 
   void addListener(LiveListener& listener) { listeners_.push_back(&listener); }
 
