@@ -51,6 +51,12 @@ inline bool widenBlock(const unsigned char* in, char32_t* out) {
 // cells: n, or the start of the first block that is not all ASCII.
 template <std::size_t B>
 inline std::size_t widenBlocks(const unsigned char* in, std::size_t n, char32_t* out) {
+  // The usual item, up to two blocks long: its first B bytes and its last.
+  if (n <= 2 * B) {
+    if (!widenBlock<B>(in, out)) return 0;
+    if (!widenBlock<B>(in + n - B, out + n - B)) return B;
+    return n;
+  }
   std::size_t k = 0;
   for (;;) {
     const std::size_t at = k + B <= n ? k : n - B;

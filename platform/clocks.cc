@@ -21,23 +21,35 @@ TimeOfDay LocalClock::now() {
           static_cast<int>(ts.tv_nsec / 10'000'000)};
 }
 
-ScriptClock::ScriptClock(const ScriptClockSetting& setting)
-    : hundredths_(hundredthsOfDay(setting.start)),
-      step_(setting.stepHundredths % kHundredthsPerDay) {}
+namespace {
 
-TimeOfDay ScriptClock::now() {
-  if (!readingKept_) {
-    reading_ = timeOfDayAt(hundredths_);
-    readingKept_ = true;
-  }
-  return reading_;
+// The time of day `hundredths` after midnight, any number of days on.
+TimeOfDay timeOfDayAfter(std::int64_t hundredths) {
+  const std::int64_t inDay = hundredths % kHundredthsPerDay;
+  return timeOfDayAt(inDay < 0 ? inDay + kHundredthsPerDay : inDay);
 }
 
+// Adds `b` to the field `a` in a base: gives the carry into the next field.
+int addField(int& a, int b, int carry, int base) {
+  a += b + carry;
+  if (a < base) return 0;
+  a -= base;
+  return 1;
+}
+
+}  // namespace
+
+ScriptClock::ScriptClock(const ScriptClockSetting& setting)
+    : reading_(timeOfDayAfter(hundredthsOfDay(setting.start))),
+      step_(timeOfDayAfter(setting.stepHundredths % kHundredthsPerDay)) {}
+
+TimeOfDay ScriptClock::now() { return reading_; }
+
 void ScriptClock::advance() {
-  // Both are below a day, so one subtraction wraps the sum.
-  hundredths_ += step_;
-  if (hundredths_ >= kHundredthsPerDay) hundredths_ -= kHundredthsPerDay;
-  readingKept_ = false;
+  int carry = addField(reading_.hundredths, step_.hundredths, 0, 100);
+  carry = addField(reading_.seconds, step_.seconds, carry, 60);
+  carry = addField(reading_.minutes, step_.minutes, carry, 60);
+  addField(reading_.hours, step_.hours, carry, 24);
 }
 
 std::optional<Key> SteppingKeyboard::next() {

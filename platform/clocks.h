@@ -28,11 +28,11 @@ class ScriptClock : public Clock {
   void advance();
 
  private:
-  std::int64_t hundredths_;  // since midnight, 0 to kHundredthsPerDay - 1
-  std::int64_t step_;        // the step reduced to less than a day
-  // The reading of hundredths_, worked out at the first draw after a step.
-  TimeOfDay reading_{};
-  bool readingKept_ = false;
+  // Both a time of day with every field in its range: the step reduced to
+  // less than a day, so that advance() adds field by field, each carrying
+  // at most one into the next.
+  TimeOfDay reading_;
+  TimeOfDay step_;
 };
 
 // Hands out the keys of another keyboard and moves the script clock on after

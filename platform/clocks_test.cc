@@ -57,6 +57,27 @@ TEST(ScriptClockTest, AStepOfZeroStaysAndALongStepWrapsWholeDays) {
             (8639999 + huge % kHundredthsPerDay) % kHundredthsPerDay);
 }
 
+// Step by step against the sum in hundredths, for steps that carry into
+// each field and starts on either side of midnight.
+TEST(ScriptClockTest, EveryStepIsTheSumInHundredthsWrappedAtMidnight) {
+  const std::int64_t steps[] = {1, 37, 99, 100, 5999, 6000, 359999, kHundredthsPerDay - 1};
+  const TimeOfDay starts[] = {{0, 0, 0, 0}, {23, 59, 59, 99}, {12, 34, 56, 78}};
+  for (const std::int64_t step : steps) {
+    for (const TimeOfDay start : starts) {
+      SCOPED_TRACE(std::to_string(step) + " from " + std::to_string(hundredthsOfDay(start)));
+      ScriptClock clock({start, step});
+      std::int64_t expected = hundredthsOfDay(start);
+      for (int k = 0; k < 500; ++k) {
+        clock.advance();
+        expected = (expected + step) % kHundredthsPerDay;
+        const TimeOfDay t = clock.now();
+        ASSERT_EQ(hundredthsOfDay(t), expected) << "after " << k + 1 << " steps";
+        ASSERT_TRUE(t.hours < 24 && t.minutes < 60 && t.seconds < 60 && t.hundredths < 100);
+      }
+    }
+  }
+}
+
 TEST(SteppingKeyboardTest, MovesTheClockOnAfterEveryKeyButNotAtTheEnd) {
   ScriptClock clock({{12, 0, 0, 0}, 10});
   ScriptKeyboard keys({Key::character('a'), Key::named(KeyName::Enter)});

@@ -28,31 +28,52 @@ void printItems(Console& console, std::initializer_list<std::string_view> items)
   printItems(console, std::span(items.begin(), items.size()));
 }
 
-std::string_view rowOf(std::span<const std::string> words, int row) {
-  return words[static_cast<std::size_t>(row - 1)];
-}
-
-std::string_view textOf(const GameState& state, const Word& word, Side actor) {
-  const std::string& a = state.bout.sideA;
-  const std::string& b = state.bout.sideB;
-  switch (word.from) {
-    case Word::From::Text: return word.text;
-    case Word::From::SideA: return a;
-    case Word::From::SideB: return b;
-    case Word::From::Actor: return actor == Side::A ? a : b;
-    case Word::From::Other: return actor == Side::A ? b : a;
-    case Word::From::Move: return rowOf(state.moveNames, word.row);
-    case Word::From::Cage: return rowOf(state.cageWords, word.row);
-    case Word::From::Ladder: return rowOf(state.ladderWords, word.row);
+// Every text a line's words can name, each at its own place: the word's own
+// text (place 0, set as the word is looked up), the two sides, then the rows
+// of the bout's word tables. A word's place is where its kind's texts begin
+// (the actor's side or the other's, for those two) plus its row, so every
+// word is one look-up, with no branch on its kind for a line to mispredict.
+class WordTexts {
+ public:
+  explicit WordTexts(const GameState& state) {
+    texts_[kSideA] = state.bout.sideA;
+    texts_[kSideB] = state.bout.sideB;
+    std::copy(state.moveNames.begin(), state.moveNames.end(), texts_.begin() + kMoves);
+    std::copy(state.cageWords.begin(), state.cageWords.end(), texts_.begin() + kCage);
+    std::copy(state.ladderWords.begin(), state.ladderWords.end(), texts_.begin() + kLadder);
   }
-  return {};
-}
+
+  std::string_view of(const Word& word, Side actor) {
+    const auto from = static_cast<std::size_t>(word.from);
+    const std::size_t place =
+        kFirst[static_cast<std::size_t>(actor)][from] + static_cast<std::size_t>(word.row);
+    assert(place < texts_.size() && "a word's row is within its table");
+    texts_[0] = word.text;
+    return texts_[place];
+  }
+
+ private:
+  static constexpr std::size_t kSideA = 1;  // place 0: the word's own text
+  static constexpr std::size_t kSideB = 2;
+  static constexpr std::size_t kMoves = 3;
+  static constexpr std::size_t kCage = kMoves + std::tuple_size_v<MoveNames>;
+  static constexpr std::size_t kLadder = kCage + std::tuple_size_v<CageWords>;
+  static constexpr std::size_t kPlaces = kLadder + std::tuple_size_v<LadderWords>;
+  // By actor, then by Word::From (Text, SideA, SideB, Actor, Other, Move,
+  // Cage, Ladder); rows count from 1.
+  static_assert(static_cast<int>(Word::From::Ladder) == 7 && static_cast<int>(Side::B) == 1);
+  static constexpr std::size_t kFirst[2][8] = {
+      {0, kSideA, kSideB, kSideA, kSideB, kMoves - 1, kCage - 1, kLadder - 1},
+      {0, kSideA, kSideB, kSideB, kSideA, kMoves - 1, kCage - 1, kLadder - 1},
+  };
+
+  std::array<std::string_view, kPlaces> texts_{};
+};
 
 // As printItems, with each word's text looked up as it is printed.
-void printLine(Game& game, const Line& line, Side actor) {
+void printLine(Console& console, WordTexts& texts, const Line& line, Side actor) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    game.console.printText(textOf(game.state, line[i], actor),
-                           i + 1 < line.size() ? kSemicolon : kEndOfLine);
+    console.printText(texts.of(line[i], actor), i + 1 < line.size() ? kSemicolon : kEndOfLine);
   }
 }
 
@@ -89,6 +110,7 @@ Side walk(Game& game, const BoutTable& table) {
   // The phases by their id, so that a step of the walk looks nothing up.
   std::array<const Phase*, static_cast<std::size_t>(PhaseId::ActorWins)> phases{};
   for (const auto& [id, phase] : table.phases) phases.at(static_cast<std::size_t>(id)) = &phase;
+  WordTexts texts(game.state);
   PhaseId at = PhaseId::Opening;
   for (;;) {
     const Phase& phase = *phases.at(static_cast<std::size_t>(at));
@@ -104,7 +126,7 @@ Side walk(Game& game, const BoutTable& table) {
     float& kept = at == PhaseId::Opening ? game.state.openingDraw : game.state.moveDraw;
     kept = static_cast<float>(value);
     const Outcome& outcome = outcomeOf(phase, value);
-    printLine(game, outcome.line, phase.actor);
+    printLine(game.console, texts, outcome.line, phase.actor);
     if (outcome.waitsAfter) game.console.waitKey();
     if (outcome.next == PhaseId::ActorWins) return phase.actor;
     at = outcome.next;
