@@ -1,5 +1,7 @@
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "almanac/pages.h"
 #include "almanac/records.h"
@@ -44,6 +46,15 @@ class Json {
   void boolean(bool b) { raw(b ? "true" : "false"); }
   void null() { raw("null"); }
 
+  // A member: its key, then its value. Floating values are written as the
+  // shortest text of their float, whole numbers as they are, and an empty
+  // optional as null.
+  template <typename V>
+  void field(std::string_view k, const V& v) {
+    key(k);
+    value(v);
+  }
+
  private:
   void comma() {
     if (!first_) out += ',';
@@ -70,100 +81,80 @@ class Json {
     }
     out += '"';
   }
+  template <typename V>
+  void value(const V& v) {
+    if constexpr (std::is_same_v<V, bool>) {
+      boolean(v);
+    } else if constexpr (std::is_floating_point_v<V>) {
+      number(static_cast<float>(v));
+    } else if constexpr (std::is_integral_v<V>) {
+      number(static_cast<long long>(v));
+    } else {
+      text(v);
+    }
+  }
+  template <typename V>
+  void value(const std::optional<V>& v) {
+    if (v) {
+      value(*v);
+    } else {
+      null();
+    }
+  }
   bool first_ = true;
 };
 
 void match(Json& j, const MatchFact& m) {
   j.open('{');
-  j.key("slot");
-  j.number(static_cast<long long>(m.slot));
-  j.key("side1");
-  j.text(m.side1);
-  j.key("side2");
-  j.text(m.side2);
-  j.key("type");
-  j.text(m.type);
-  j.key("narrated");
-  j.boolean(m.narrated);
-  j.key("winner");
-  j.text(m.winner());
-  j.key("loser");
-  j.text(m.loser());
-  j.key("rating");
-  j.number(m.rating);
-  j.key("title");
-  j.text(nameOf(m.title));
+  j.field("slot", m.slot);
+  j.field("side1", m.side1);
+  j.field("side2", m.side2);
+  j.field("type", m.type);
+  j.field("narrated", m.narrated);
+  j.field("winner", m.winner());
+  j.field("loser", m.loser());
+  j.field("rating", m.rating);
+  j.field("title", nameOf(m.title));
   j.close('}');
 }
 
 void show(Json& j, const ShowFact& s) {
   j.open('{');
-  j.key("number");
-  j.number(static_cast<long long>(s.number));
-  j.key("game");
-  j.number(static_cast<long long>(s.game));
-  j.key("month");
-  j.text(s.monthName);
-  j.key("year");
-  j.number(s.year);
-  j.key("week");
-  j.number(s.week);
-  j.key("name");
-  j.text(s.name);
-  j.key("rivalName");
-  j.text(s.rivalName);
-  j.key("promoter");
-  j.text(s.promoter);
+  j.field("number", s.number);
+  j.field("game", s.game);
+  j.field("month", s.monthName);
+  j.field("year", s.year);
+  j.field("week", s.week);
+  j.field("name", s.name);
+  j.field("rivalName", s.rivalName);
+  j.field("promoter", s.promoter);
   j.key("matches");
   j.open('[');
   for (const MatchFact& m : s.matches) match(j, m);
   j.close(']');
-  j.key("rating");
-  j.number(s.rating);
-  j.key("rivalRating");
-  j.number(s.rivalRating);
-  j.key("verdict");
-  j.text(nameOf(s.verdict()));
-  j.key("popularity");
-  j.number(s.popularity);
-  j.key("rivalPopularity");
-  j.number(s.rivalPopularity);
-  j.key("money");
-  j.number(static_cast<long long>(s.money));
+  j.field("rating", s.rating);
+  j.field("rivalRating", s.rivalRating);
+  j.field("verdict", nameOf(s.verdict()));
+  j.field("popularity", s.popularity);
+  j.field("rivalPopularity", s.rivalPopularity);
+  j.field("money", s.money);
   j.close('}');
 }
 
 void reign(Json& j, const ReignFact& r) {
   j.open('{');
-  j.key("champion");
-  j.text(r.champion);
-  j.key("game");
-  j.number(static_cast<long long>(r.game));
-  j.key("fromShow");
-  j.number(static_cast<long long>(r.fromShow));
-  j.key("toShow");
-  if (r.toShow) {
-    j.number(static_cast<long long>(*r.toShow));
-  } else {
-    j.null();
-  }
-  j.key("defences");
-  j.number(static_cast<long long>(r.defences));
-  j.key("lostTo");
-  if (r.lostTo) {
-    j.text(*r.lostTo);
-  } else {
-    j.null();
-  }
+  j.field("champion", r.champion);
+  j.field("game", r.game);
+  j.field("fromShow", r.fromShow);
+  j.field("toShow", r.toShow);
+  j.field("defences", r.defences);
+  j.field("lostTo", r.lostTo);
   j.key("lostIn");
   if (r.lostIn) {
     j.open('{');
-    j.key("slot");
-    j.number(static_cast<long long>(r.lostIn->slot));
-    j.key("type");
-    j.text(r.lostIn->type);
-    j.key("narrated");
-    j.boolean(r.lostIn->narrated);
+    j.field("slot", r.lostIn->slot);
+    j.field("type", r.lostIn->type);
+    j.field("narrated", r.lostIn->narrated);
     j.close('}');
   } else {
     j.null();
@@ -173,14 +164,10 @@ void reign(Json& j, const ReignFact& r) {
 
 void wrestler(Json& j, const WrestlerRecord& w) {
   j.open('{');
-  j.key("name");
-  j.text(w.name);
-  j.key("matches");
-  j.number(static_cast<long long>(w.matches));
-  j.key("wins");
-  j.number(static_cast<long long>(w.wins));
-  j.key("losses");
-  j.number(static_cast<long long>(w.losses));
+  j.field("name", w.name);
+  j.field("matches", w.matches);
+  j.field("wins", w.wins);
+  j.field("losses", w.losses);
   j.key("byType");
   j.open('{');
   for (std::size_t k = 0; k < kRecordKinds.size(); ++k) {
@@ -191,10 +178,8 @@ void wrestler(Json& j, const WrestlerRecord& w) {
     j.close(']');
   }
   j.close('}');
-  j.key("titleMatches");
-  j.number(static_cast<long long>(w.titleMatches));
-  j.key("averageRating");
-  j.number(static_cast<float>(w.averageRating()));
+  j.field("titleMatches", w.titleMatches);
+  j.field("averageRating", w.averageRating());
   j.close('}');
 }
 
@@ -203,8 +188,7 @@ void wrestler(Json& j, const WrestlerRecord& w) {
 std::string almanacJson(const Almanac& a) {
   Json j;
   j.open('{');
-  j.key("format");
-  j.text("zkp-almanac 1");
+  j.field("format", "zkp-almanac 1");
   j.key("shows");
   j.open('[');
   for (const ShowFact& s : a.shows) show(j, s);
@@ -221,20 +205,13 @@ std::string almanacJson(const Almanac& a) {
   j.open('[');
   for (const CampaignFact& c : a.campaigns) {
     j.open('{');
-    j.key("afterShow");
-    j.number(static_cast<long long>(c.afterShow));
-    j.key("game");
-    j.number(static_cast<long long>(c.game));
-    j.key("kind");
-    j.text(nameOf(c.kind));
-    j.key("cost");
-    j.number(static_cast<long long>(c.cost));
-    j.key("month");
-    j.text(c.monthName);
-    j.key("year");
-    j.number(c.year);
-    j.key("week");
-    j.number(c.week);
+    j.field("afterShow", c.afterShow);
+    j.field("game", c.game);
+    j.field("kind", nameOf(c.kind));
+    j.field("cost", c.cost);
+    j.field("month", c.monthName);
+    j.field("year", c.year);
+    j.field("week", c.week);
     j.close('}');
   }
   j.close(']');
@@ -242,14 +219,10 @@ std::string almanacJson(const Almanac& a) {
   j.open('[');
   for (const ReviewFact& r : a.reviews) {
     j.open('{');
-    j.key("year");
-    j.number(r.year);
-    j.key("game");
-    j.number(static_cast<long long>(r.game));
-    j.key("popularity");
-    j.number(r.popularity);
-    j.key("text");
-    j.text(r.text);
+    j.field("year", r.year);
+    j.field("game", r.game);
+    j.field("popularity", r.popularity);
+    j.field("text", r.text);
     j.close('}');
   }
   j.close(']');
@@ -257,12 +230,9 @@ std::string almanacJson(const Almanac& a) {
   j.open('[');
   for (const GameFact& g : a.games) {
     j.open('{');
-    j.key("firstShow");
-    j.number(static_cast<long long>(g.firstShow));
-    j.key("lastShow");
-    j.number(static_cast<long long>(g.lastShow));
-    j.key("end");
-    j.text(nameOf(g.end));
+    j.field("firstShow", g.firstShow);
+    j.field("lastShow", g.lastShow);
+    j.field("end", nameOf(g.end));
     j.close('}');
   }
   j.close(']');

@@ -66,6 +66,15 @@ struct Case {
 
 void print(Console& c, const std::string& text) { c.printText(text, PrintSeparator::EndOfLine); }
 
+// A page, a key wait, a clear and a second page.
+void twoPagesWithAClear(Console& c) {
+  print(c, "first");
+  c.waitKey();
+  c.clearScreen();
+  print(c, "second");
+  c.waitKey();
+}
+
 // `count` numbered narration lines, a key wait after each `perWait`.
 std::function<void(Console&)> narration(int count, int perWait) {
   return [=](Console& c) {
@@ -104,17 +113,7 @@ const Case kCases[] = {
      {"abc", "5"},
      [](Console& c) { c.askNumber("Pick"); },
      "Pick? abc\n\nRedo from start\nPick? 5\n"},
-    {"ClearingWritesOneEmptyLine",
-     false,
-     {"", ""},
-     [](Console& c) {
-       print(c, "first");
-       c.waitKey();
-       c.clearScreen();
-       print(c, "second");
-       c.waitKey();
-     },
-     "first\n\nsecond\n"},
+    {"ClearingWritesOneEmptyLine", false, {"", ""}, twoPagesWithAClear, "first\n\nsecond\n"},
     {"AnIdenticalPageAfterAnAnswerIsANewPage",
      false,
      {"9", "1"},
@@ -197,13 +196,7 @@ const Case kCases[] = {
     {"TheClearAfterAnEchoedKeyIsAnEmptyLine",
      true,
      {"", ""},
-     [](Console& c) {
-       print(c, "first");
-       c.waitKey();
-       c.clearScreen();
-       print(c, "second");
-       c.waitKey();
-     },
+     twoPagesWithAClear,
      "first\n\nsecond\n"},
     {"NoControlCharacterReachesTheOutput",
      false,
