@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,10 @@
 
 namespace zkp::testing {
 
-const char* zkpBinary() { return ZKP_BINARY; }
+const char* zkpBinary() {
+  const char* given = std::getenv("ZKP_E2E_BINARY");
+  return given != nullptr && *given != '\0' ? given : ZKP_BINARY;
+}
 
 std::vector<std::string> zkpCommand() {
   const char* given = std::getenv("ZKP_E2E_COMMAND");

@@ -15,10 +15,12 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// The path of the built binary.
+// The path of the binary under test: ZKP_E2E_BINARY when it is set (CI
+// sets it to the played Release binary), else the one built beside these
+// tests.
 const char* zkpBinary();
 
-// The command that runs zkp: the built binary, or the words of
+// The command that runs zkp: zkpBinary(), or the words of
 // ZKP_E2E_COMMAND when it is set (another build of the same program, such
 // as "node build/web/zkp-cli.js").
 std::vector<std::string> zkpCommand();

@@ -7,10 +7,15 @@
 
 namespace zkp::testing {
 
+const char* zkpBinary() {
+  const char* given = std::getenv("ZKP_E2E_BINARY");
+  return given != nullptr && *given != '\0' ? given : ZKP_BINARY;
+}
+
 std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys, std::string_view clock) {
   std::ofstream(dir.file("keys.txt"), std::ios::binary) << keys;
   const std::string withClock = clock.empty() ? "" : " --clock " + std::string(clock);
-  const std::string command = "cd '" + dir.path() + "' && '" + ZKP_BINARY +
+  const std::string command = "cd '" + dir.path() + "' && '" + zkpBinary() +
                               "' --script keys.txt --frames frames.txt" + withClock +
                               " </dev/null >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << command;

@@ -16,6 +16,10 @@
 
 namespace zkp::testing {
 
+// The game binary under test: ZKP_E2E_BINARY when it is set (CI sets it to
+// the played Release binary), else the one built beside these tests.
+const char* zkpBinary();
+
 struct TermCase {
   const char* term;
   // The bytes this terminal sends (keypad in application mode, as curses
@@ -53,7 +57,7 @@ inline std::string termCaseName(const ::testing::TestParamInfo<TermCase>& info) 
 
 // The game in the terminal, in `dir` (where it writes Show.html).
 inline PtyOptions gameIn(const TempDir& dir, const TermCase& t) {
-  return PtyOptions{{ZKP_BINARY}, t.term, dir.path(), {"LANG=C.UTF-8"}};
+  return PtyOptions{{zkpBinary()}, t.term, dir.path(), {"LANG=C.UTF-8"}};
 }
 
 // The game run by a shell that notes the terminal's settings before and
@@ -62,7 +66,7 @@ inline PtyOptions gameIn(const TempDir& dir, const TermCase& t) {
 inline PtyOptions gameInShell(const TempDir& dir, const TermCase& t, std::string_view setup = "") {
   const std::string script = std::string(setup) +
                              "ulimit -c 0; stty -g > before; (echo $BASHPID > pid; exec " +
-                             ZKP_BINARY + "); echo $? > status; stty -g > after";
+                             zkpBinary() + "); echo $? > status; stty -g > after";
   return PtyOptions{{"/bin/bash", "-c", script}, t.term, dir.path(), {"LANG=C.UTF-8"}};
 }
 

@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, GameTest, ::testing::ValuesIn(kTermCases), termC
 // Without a terminal the game cannot start: one line says why, status 2.
 TEST(TerminalRefusalTest, StandardInputThatIsNoTerminal) {
   TempDir dir;
-  const std::string command = std::string("'") + ZKP_BINARY + "' </dev/null >'" + dir.file("out") +
+  const std::string command = std::string("'") + zkpBinary() + "' </dev/null >'" + dir.file("out") +
                               "' 2>'" + dir.file("err") + "'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
@@ -187,7 +187,7 @@ TEST(TerminalRefusalTest, UnknownOrDumbTerminalType) {
     // curses leaks a little when it refuses a terminal type; the leak check
     // of a sanitizer build would change the status.
     PtySession game(PtyOptions{{"/bin/bash", "-c",
-                                std::string("echo old > frames; stty -g > before; ") + ZKP_BINARY +
+                                std::string("echo old > frames; stty -g > before; ") + zkpBinary() +
                                     " --journal new.zkj --frames frames 2> err; echo $? > status; "
                                     "stty -g > after"},
                                term,
@@ -219,7 +219,7 @@ TEST(TerminalRefusalTest, FramesOrCastOntoTheGamesScreen) {
   for (const auto& args : cases) {
     const std::string& option = args[args.size() - 2];
     SCOPED_TRACE(args[0] + " " + option);
-    std::vector<std::string> argv{ZKP_BINARY};
+    std::vector<std::string> argv{zkpBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
     PtySession game(PtyOptions{argv, "xterm-256color", dir.path(), {"LANG=C.UTF-8"}});
     const int status = game.waitExit();

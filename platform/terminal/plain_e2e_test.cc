@@ -69,7 +69,7 @@ TEST_P(PlainTerminalTest, TheTerminalShowsTheFinishedRowsInOrder) {
 
   TempDir dir;
   PtySession game(
-      PtyOptions{{ZKP_BINARY, "--plain", "--clock", kSessionClock}, "dumb", dir.path(), {}});
+      PtyOptions{{zkpBinary(), "--plain", "--clock", kSessionClock}, "dumb", dir.path(), {}});
   Received got;
   // Each line is typed once the wait it answers stands on the terminal: the
   // rows it finished and, where it has one, its prompt.
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Sessions, PlainTerminalTest,
 // The game run by a shell that notes the terminal's settings before and
 // after it, and its exit status.
 PtyOptions plainInShell(const TempDir& dir) {
-  const std::string script = std::string("stty -g > before; ") + ZKP_BINARY +
+  const std::string script = std::string("stty -g > before; ") + zkpBinary() +
                              " --plain; echo $? > status; stty -g > after";
   return PtyOptions{{"/bin/bash", "-c", script}, "dumb", dir.path(), {}};
 }

@@ -149,7 +149,7 @@ TEST_P(RestoreTest, SuspendRestoresAndResumeRedraws) {
   TempDir dir;
   PtySession shell(PtyOptions{{"/bin/dash", "-i"}, t.term, dir.path(), {"LANG=C.UTF-8", "PS1=$ "}});
   ASSERT_TRUE(shell.waitForRow(1, "$")) << shell.dump();
-  shell.type(std::string("stty -g > before; sh -c 'echo $$ > pid; exec ") + ZKP_BINARY + "'\r");
+  shell.type(std::string("stty -g > before; sh -c 'echo $$ > pid; exec ") + zkpBinary() + "'\r");
   typeName(shell);
   shell.type("\032");
   ASSERT_TRUE(shell.waitFor([&] { return rowsWith(shell, "Stopped") == 1; })) << shell.dump();
@@ -196,7 +196,7 @@ TEST(SuspendUnderAParent, StopsTheWholeJobAndFgBringsTheGameBack) {
       PtySession shell(PtyOptions{sh.argv,
                                   "xterm-256color",
                                   dir.path(),
-                                  {"LANG=C.UTF-8", "PS1=$ ", std::string("ZKP=") + ZKP_BINARY}});
+                                  {"LANG=C.UTF-8", "PS1=$ ", std::string("ZKP=") + zkpBinary()}});
       ASSERT_TRUE(shell.waitForRow(1, "$")) << shell.dump();
       shell.type(std::string("stty -g > before; ") + parent.command + "\r");
       typeName(shell);
