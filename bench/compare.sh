@@ -23,14 +23,7 @@ tool=$(realpath "${3:-build/bench/bench/process_bench}")
 pairs=${4:-6}
 runs=${5:-21}
 
-if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
-  dir=$(mktemp -d /dev/shm/zkp-compare.XXXXXX)
-else
-  dir=$(mktemp -d)
-  echo "note: /dev/shm is not a tmpfs; measuring in $dir"
-fi
-trap 'rm -rf "$dir"' EXIT
-cp "$here/year.keys" "$dir/year.keys"
+. "$here/scratch_dir.sh" zkp-compare
 cd "$dir"
 
 # The CPU time a key that process_bench gives as the median of its runs.

@@ -16,14 +16,7 @@ zkp=$(realpath "${1:-build/bench/app/zkp}")
 tool=$(realpath "${2:-build/bench/bench/process_bench}")
 runs=${3:-21}
 
-if [ "$(stat -f -c %T /dev/shm 2>/dev/null)" = tmpfs ]; then
-  dir=$(mktemp -d /dev/shm/zkp-bench.XXXXXX)
-else
-  dir=$(mktemp -d)
-  echo "note: /dev/shm is not a tmpfs; measuring in $dir, where the card file's writes may reach the disk"
-fi
-trap 'rm -rf "$dir"' EXIT
-cp "$here/year.keys" "$dir/year.keys"
+. "$here/scratch_dir.sh" zkp-bench
 cat >"$dir/trivial.c" <<'C'
 #include <stdio.h>
 int main(void) { puts("trivial"); return 0; }

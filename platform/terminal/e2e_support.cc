@@ -7,11 +7,6 @@
 
 namespace zkp::testing {
 
-const char* zkpBinary() {
-  const char* given = std::getenv("ZKP_E2E_BINARY");
-  return given != nullptr && *given != '\0' ? given : ZKP_BINARY;
-}
-
 std::vector<Frame> scriptFrames(const TempDir& dir, std::string_view keys, std::string_view clock) {
   std::ofstream(dir.file("keys.txt"), std::ios::binary) << keys;
   const std::string withClock = clock.empty() ? "" : " --clock " + std::string(clock);

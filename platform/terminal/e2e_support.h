@@ -12,13 +12,10 @@
 #include <vector>
 
 #include "platform/terminal/pty_session.h"
+#include "tests/e2e.h"
 #include "tests/frame_text.h"
 
 namespace zkp::testing {
-
-// The game binary under test: ZKP_E2E_BINARY when it is set (CI sets it to
-// the played Release binary), else the one built beside these tests.
-const char* zkpBinary();
 
 struct TermCase {
   const char* term;
