@@ -41,7 +41,7 @@ int addField(int& a, int b, int carry, int base) {
 
 ScriptClock::ScriptClock(const ScriptClockSetting& setting)
     : reading_(timeOfDayAfter(hundredthsOfDay(setting.start))),
-      step_(timeOfDayAfter(setting.stepHundredths % kHundredthsPerDay)) {}
+      step_(timeOfDayAfter(setting.stepHundredths)) {}
 
 TimeOfDay ScriptClock::now() { return reading_; }
 
