@@ -531,16 +531,32 @@ TEST(JournalTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneLine) {
       std::remove((dir + "/g.zkj").c_str());
     }
   }
-  const std::string zkp = "'" + std::string(zkpBinary()) + "' --script game.keys --frames -";
-  const std::vector<std::pair<std::string, std::string>> shells = {
-      {"closed", "cd '" + dir + "' && " + zkp + " >&- 2> err; echo $? > status"},
-      {"pipe",
-       "cd '" + dir + "' && (" + zkp + " 2> err; echo $? > status) | head -c 10 > /dev/null"},
-  };
-  for (const auto& [name, command] : shells) {
-    SCOPED_TRACE(name);
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(readFile(dir + "/status"), "2\n");
+  // Standard output closed, and a pipe whose reader is gone before the
+  // game starts: its first write fails, however fast the game and however
+  // little it writes (a reader that leaves later may find every frame
+  // already taken by the pipe).
+  for (const char* output : {"closed", "pipe"}) {
+    SCOPED_TRACE(output);
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    close(pipeEnds[0]);
+    const pid_t game = fork();
+    if (game == 0) {
+      const int err = open((dir + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (chdir(dir.c_str()) != 0 || err < 0 || dup2(err, 2) < 0) _exit(126);
+      if (std::string(output) == "pipe" ? dup2(pipeEnds[1], 1) < 0 : close(1) != 0) _exit(126);
+      close(err);
+      close(pipeEnds[1]);
+      execl(zkpBinary(), zkpBinary(), "--script", "game.keys", "--frames", "-",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(pipeEnds[1]);
+    ASSERT_GT(game, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
     const std::string err = readFile(dir + "/err");
     EXPECT_TRUE(err.starts_with("zkp: standard output: writing the frames failed")) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
