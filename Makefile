@@ -67,9 +67,8 @@ soak: build-bench
 layers: deps
 	@python3 tools/check_layers.py
 
-# The table of one-cell characters, written again from Debian's Unicode data.
+# The table of characters (one-cell, word), written again from Debian's Unicode data.
 char-width: build-bench
-	@bash scripts/install-deps.sh unicode
 	@./build/bench/tools/char_width_table /usr/share/unicode > console/char_width_table.h
 
 # The layering, clang-format (check mode), clang-tidy and cppcheck over every source.

@@ -1,5 +1,6 @@
 #pragma once
-// Which characters take exactly one cell on the screen.
+// Which characters take exactly one cell on the screen, and which are the
+// letters and digits that make up words.
 
 namespace zkp {
 
@@ -15,5 +16,11 @@ bool isSingleCell(char32_t c);
 // when it takes one cell, '?' for anything else, so that nothing sent from
 // a cell can act on the terminal or shift its row.
 inline char32_t shownInCell(char32_t c) { return isSingleCell(c) ? c : U'?'; }
+
+// True for a character that is part of a word to the line editor's word
+// moves: a letter (general category Lu, Ll, Lt, Lm or Lo) or a decimal
+// digit (Nd), assigned by Unicode 14. False for anything else, code points
+// past U+10FFFF included.
+bool isWordChar(char32_t c);
 
 }  // namespace zkp

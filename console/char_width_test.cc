@@ -3,17 +3,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace zkp {
 namespace {
 
-struct WidthCase {
+struct CharCase {
   char32_t c;
-  bool single;
+  bool expected;
 };
 
+// Holds `test` to each case, naming the code point of any that fails.
+void expectEach(bool (*test)(char32_t), std::span<const CharCase> cases) {
+  for (const CharCase& c : cases) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c.c));
+    SCOPED_TRACE(name);
+    EXPECT_EQ(test(c.c), c.expected);
+  }
+}
+
 TEST(IsSingleCellTest, KnowsWhichCharactersTakeOneCell) {
-  const WidthCase cases[] = {
+  const CharCase cases[] = {
       // Printable ASCII and Latin-1, other one-cell scripts and symbols.
       {U' ', true},
       {U'A', true},
@@ -98,12 +113,112 @@ TEST(IsSingleCellTest, KnowsWhichCharactersTakeOneCell) {
       {0x110000, false},
       {0xFFFFFFFF, false},
   };
-  for (const WidthCase& c : cases) {
-    char name[16];
-    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c.c));
-    SCOPED_TRACE(name);
-    EXPECT_EQ(isSingleCell(c.c), c.single);
+  expectEach(isSingleCell, cases);
+}
+
+TEST(IsWordCharTest, KnowsLettersAndDecimalDigits) {
+  // clang-format off
+  const CharCase cases[] = {
+      {U'a', true},
+      {U'Z', true},
+      {U'0', true},
+      {U'_', false},
+      {U' ', false},
+      {U'.', false},
+      {U'\u00AA', true},       // feminine ordinal indicator, a letter (Lo)
+      {U'\u00B2', false},      // superscript two, a digit but not a decimal one (No)
+      {U'\u00D7', false},      // the multiplication sign
+      {U'\u00E9', true},
+      {U'\u01C5', true},       // a title-case letter (Lt)
+      {U'\u02B0', true},       // a modifier letter (Lm)
+      {U'\u0301', false},      // a combining mark
+      {U'\u0660', true},       // Arabic-Indic digit zero (Nd)
+      {U'\u1362', false},      // Ethiopic full stop
+      {U'\u1369', false},      // Ethiopic digit one, not a decimal digit (No)
+      {U'\u1680', false},      // Ogham space mark
+      {U'\u2160', false},      // Roman numeral one (Nl)
+      {U'\u2C60', true},       // Latin capital letter L with double bar
+      {U'\u3007', false},      // ideographic number zero (Nl)
+      {U'\u4E00', true},       // a letter, though it takes two cells
+      {U'\U0001D7CE', true},   // mathematical bold digit zero
+      {U'\U00011F04', false},  // a Kawi letter, assigned only by Unicode 15
+      {0x110000, false},
+      {0xFFFFFFFF, false},
+  };
+  // clang-format on
+  expectEach(isWordChar, cases);
+}
+
+// Debian's Unicode data (the unicode-data package), where the table is made.
+constexpr const char* kUnicodeDir = "/usr/share/unicode";
+constexpr char32_t kLastCodePoint = 0x10FFFF;
+
+// Which code points Unicode 14 or earlier assigns, from DerivedAge.txt's
+// "XXXX..YYYY ; AGE" lines.
+std::vector<bool> assignedByUnicode14() {
+  std::vector<bool> assigned(kLastCodePoint + 1, false);
+  std::ifstream in(std::string(kUnicodeDir) + "/DerivedAge.txt");
+  for (std::string line; std::getline(in, line);) {
+    unsigned first = 0;
+    unsigned last = 0;
+    int major = 0;
+    if (std::sscanf(line.c_str(), "%x..%x ; %d", &first, &last, &major) != 3) {
+      if (std::sscanf(line.c_str(), "%x ; %d", &first, &major) != 2) continue;
+      last = first;
+    }
+    if (major > 14 || last > kLastCodePoint) continue;
+    for (unsigned c = first; c <= last; ++c) assigned[c] = true;
   }
+  return assigned;
+}
+
+// The code points whose general category in UnicodeData.txt is a letter or
+// a decimal digit; a range is given as a "<..., First>" and a "<..., Last>"
+// line.
+std::vector<bool> lettersAndDigits() {
+  std::vector<bool> word(kLastCodePoint + 1, false);
+  std::ifstream in(std::string(kUnicodeDir) + "/UnicodeData.txt");
+  unsigned rangeStart = 0;
+  for (std::string line; std::getline(in, line);) {
+    std::stringstream fields(line);
+    std::string code;
+    std::string name;
+    std::string category;
+    std::getline(fields, code, ';');
+    std::getline(fields, name, ';');
+    std::getline(fields, category, ';');
+    const unsigned c = static_cast<unsigned>(std::stoul(code, nullptr, 16));
+    if (name.ends_with(", First>")) {
+      rangeStart = c;
+      continue;
+    }
+    const bool letterOrDigit = category == "Lu" || category == "Ll" || category == "Lt" ||
+                               category == "Lm" || category == "Lo" || category == "Nd";
+    for (unsigned i = name.ends_with(", Last>") ? rangeStart : c; i <= c; ++i) {
+      word[i] = letterOrDigit;
+    }
+  }
+  return word;
+}
+
+TEST(IsWordCharTest, FollowsTheUnicodeDataForEveryCodePoint) {
+  const std::vector<bool> assigned = assignedByUnicode14();
+  const std::vector<bool> word = lettersAndDigits();
+  // A file that cannot be read leaves no letters: the count says so first.
+  std::size_t words = 0;
+  for (char32_t c = 0; c <= kLastCodePoint; ++c) words += word[c] && assigned[c];
+  ASSERT_GT(words, 100000u) << "the Unicode data in " << kUnicodeDir
+                            << " cannot be read (Debian's unicode-data package)";
+  int wrong = 0;
+  for (char32_t c = 0; c <= kLastCodePoint; ++c) {
+    const bool expected = word[c] && assigned[c];
+    if (isWordChar(c) == expected) continue;
+    if (++wrong <= 10) {
+      ADD_FAILURE() << "U+" << std::hex << std::uppercase << static_cast<unsigned>(c)
+                    << (expected ? " is" : " is not") << " a word character";
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

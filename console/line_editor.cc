@@ -10,20 +10,7 @@ namespace {
 
 using Result = LineEditor::Result;
 
-// Word moves stop at runs of letters and digits: ASCII letters and digits,
-// the Latin-1 letters, and the characters from U+0100 to U+1FFF (Latin
-// Extended, Greek, Cyrillic and the other alphabets, where nearly every
-// one-cell character is a letter). Punctuation and symbols beyond that
-// separate words.
-bool isWordChar(char32_t c) {
-  if (c < 0x80) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  }
-  if (c < 0x100)
-    return c == 0xAA || c == 0xB5 || c == 0xBA || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-  return c <= 0x1FFF;
-}
-
+// Words are runs of letters and digits (isWordChar).
 std::size_t previousWordStart(const std::u32string& text, std::size_t i) {
   while (i > 0 && !isWordChar(text[i - 1])) --i;
   while (i > 0 && isWordChar(text[i - 1])) --i;

@@ -145,6 +145,12 @@ TEST(LineEditorTest, MovesByWords) {
       {"letters beyond ASCII", {U"Se\u00f1or \u00d1u", kWordLeft, kWordLeft},
        U"Se\u00f1or \u00d1u", 0, false, Result::Continue},
       {"symbols separate words", {U"a\u20acb", kWordLeft}, U"a\u20acb", 2, false, Result::Continue},
+      {"a full stop beyond ASCII separates words", {U"a\u1362b", kWordLeft},
+       U"a\u1362b", 2, false, Result::Continue},
+      {"a space mark separates words", {U"a\u1680b", kHome, kWordRight},
+       U"a\u1680b", 2, false, Result::Continue},
+      {"a letter past U+1FFF joins a word", {U"a\u2c60b", kWordLeft},
+       U"a\u2c60b", 0, false, Result::Continue},
   };
   // clang-format on
   for (const Case& c : cases) run(c);

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   scripts/install-deps.sh [fuzz|bench|lint|unicode|deb|web|browser]...
+#   scripts/install-deps.sh [fuzz|bench|lint|deb|web|browser]...
 # With no argument: what `make play` and `make test` need (the tests lint
-# the man page and run the bash completion). Each argument adds the packages
-# of one more target: fuzz (clang and libFuzzer's runtime), bench (Google
-# Benchmark), lint (clang-tidy, clang-format, cppcheck), unicode (the Unicode
-# data files that `make char-width` reads), deb (dpkg-shlibdeps and
+# the man page, run the bash completion and hold the character table to
+# the Unicode data files, which `make char-width` also reads). Each
+# argument adds the packages of one more target: fuzz (clang and
+# libFuzzer's runtime), bench (Google Benchmark), lint (clang-tidy,
+# clang-format, cppcheck), deb (dpkg-shlibdeps and
 # dpkg-buildflags, lintian, the desktop entry's check), web (emscripten, and
 # Node, whose npm fetches the pinned widget; the page's server is Python's),
 # browser (chromium for the browser tests).
@@ -14,17 +15,16 @@ set -euo pipefail
 # python3 checks the almanac's pages, chromium shows its web page headless.
 packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3
           chromium
-          groff-base mandoc bash-completion)
+          groff-base mandoc bash-completion unicode-data)
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(libbenchmark-dev time) ;;
     lint) packages+=(clang-tidy clang-format cppcheck) ;;
-    unicode) packages+=(unicode-data) ;;
     deb) packages+=(dpkg-dev lintian desktop-file-utils) ;;
     web) packages+=(emscripten nodejs) ;;
     browser) packages+=(chromium) ;;
-    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, unicode, deb, web or browser)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, deb, web or browser)" >&2; exit 2 ;;
   esac
 done
 missing=()

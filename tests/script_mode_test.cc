@@ -168,6 +168,28 @@ TEST(ScriptModeTest, AnswerBeingEditedShowsItsCursor) {
                 std::string(23, '\n'));
 }
 
+// Words are runs of letters and digits in every script: punctuation and
+// spaces beyond ASCII end a word, letters beyond U+1FFF are part of one.
+TEST(ScriptModeTest, WordMovesStopAtLettersAndDigitsOnly) {
+  struct WordCase {
+    const char* keys;
+    const char* name;  // the name as the end frame shows it
+  };
+  const WordCase cases[] = {
+      {"a\u1362b<C-Left><Ins>X", "a\u1362Xb"},         // Ethiopic full stop
+      {"a\u1680b<Home><C-Right><Ins>X", "a\u1680Xb"},  // Ogham space mark
+      {"a\u2c60b<C-Left><Ins>X", "Xa\u2c60b"},         // Latin capital L with double bar
+  };
+  for (const WordCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const ScriptRun run = play(c.keys);
+    ASSERT_EQ(run.frames.size(), 2u);
+    EXPECT_NE(run.frames[1].find(std::string("\nWhat is your name? ") + c.name + "\n"),
+              std::string::npos)
+        << run.frames[1];
+  }
+}
+
 TEST(ScriptModeTest, EndOfScriptEndsCleanlyWithTheEndFrame) {
   const ScriptRun run = play("Ace");
   EXPECT_EQ(run.result.status, 0);
