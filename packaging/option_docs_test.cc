@@ -1,6 +1,8 @@
 // The options the parser takes are the options the --help text, the man
 // page and the shell completion name: each one in all of them, and nothing
-// else. A new option fails here until it is documented in all three.
+// else. A new option fails here until it is documented in all three. The
+// README names no other option, and every command line that the README or
+// the man page's examples show is one the parser takes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,6 +16,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/options.h"
@@ -108,6 +113,112 @@ Names keysOf(const std::map<std::string, std::string>& entries) {
   return names;
 }
 
+// The README, and the command lines it shows: every `zkp ...` in backticks
+// and every indented line that starts with `zkp `.
+std::string readmeText() { return readFile(ZKP_README); }
+
+// A shown command line's arguments after `zkp`, up to the first
+// redirection, pipe or comment; quotes and backslashes are not used in
+// the lines shown, so words are split at blanks.
+std::vector<std::string> argumentsOf(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> args;
+  std::string word;
+  in >> word;  // zkp
+  while (in >> word) {
+    if (word == "|" || word == "#" || word.starts_with("<") || word.starts_with(">")) break;
+    args.push_back(word);
+  }
+  return args;
+}
+
+std::vector<std::string> readmeCommands() {
+  const std::string text = readmeText();
+  std::vector<std::string> lines;
+  static const std::regex inlineCode("`(zkp [^`]*)`");
+  for (std::sregex_iterator it(text.begin(), text.end(), inlineCode), end; it != end; ++it) {
+    lines.push_back(std::regex_replace((*it)[1].str(), std::regex("\\s+"), " "));
+  }
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("    zkp ")) lines.push_back(line.substr(4));
+  }
+  return lines;
+}
+
+// The lines of the man page's examples (.EX to .EE) that run zkp.
+std::vector<std::string> manPageCommands() {
+  std::istringstream in(manPageText());
+  std::vector<std::string> lines;
+  std::string line;
+  bool example = false;
+  while (std::getline(in, line)) {
+    if (line.starts_with(".EX")) example = true;
+    if (line.starts_with(".EE")) example = false;
+    if (example && line.starts_with("zkp ")) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The options that the parser takes with '-' for standard input or output
+// (`--script -`, `zkp almanac J --html -`).
+Names dashOptions() {
+  Names names;
+  for (auto name : optionNames()) {
+    const std::vector<std::string_view> args{name, "-"};
+    if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
+  }
+  for (auto name : almanacOptionNames()) {
+    const std::vector<std::string_view> args{"almanac", "career.zkj", name, "-"};
+    if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
+  }
+  return names;
+}
+
+// The options a text says take '-': written as the form itself ("--html -"),
+// or with '-' explained in the option's own entry ("('-': standard input)").
+// `entries` gives each option's entry, its first line up to the next one.
+Names dashOptionsIn(const std::string& text, const std::map<std::string, std::string>& entries) {
+  Names names;
+  for (const auto& name : parserOptions()) {
+    const std::regex form(name + " -([^-a-zA-Z0-9]|$)");
+    const auto entry = entries.find(name);
+    const bool explained =
+        entry != entries.end() && std::regex_search(entry->second, std::regex(R"(\( *'?-'? *:)"));
+    if (std::regex_search(text, form) || explained) names.insert(name);
+  }
+  return names;
+}
+
+// The man page's option entries, each from its tag line to the next
+// paragraph macro.
+std::map<std::string, std::string> manPageEntryTexts() {
+  static const std::regex tag(R"(^\.BI? "?(--[a-z][a-z0-9-]*))");
+  std::istringstream in(manPageText());
+  std::map<std::string, std::string> entries;
+  std::string line;
+  std::string current;
+  bool afterTp = false;
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (afterTp && std::regex_search(line, m, tag)) {
+      current = m[1];
+    } else if (line.starts_with(".TP") || line.starts_with(".PP") || line.starts_with(".S")) {
+      current.clear();
+    }
+    if (!current.empty()) entries[current] += line + "\n";
+    afterTp = line.starts_with(".TP");
+  }
+  return entries;
+}
+
+TEST(OptionDocsTest, ManPageNamesEveryDashFormAndNoOther) {
+  EXPECT_EQ(dashOptionsIn(manPageText(), manPageEntryTexts()), dashOptions())
+      << "each option that takes '-' says so in packaging/zkp.6.in, and no other";
+  EXPECT_TRUE(dashOptions().contains("--html"));
+}
+
 TEST(OptionDocsTest, HelpListsEveryOptionAndNoOther) {
   EXPECT_EQ(keysOf(helpEntries()), parserOptions())
       << "each option of app/options.cc needs one line in the --help text";
@@ -118,6 +229,31 @@ TEST(OptionDocsTest, ManPageDescribesEveryOptionAndNoOther) {
   EXPECT_EQ(manPageEntries(), parserOptions())
       << "each option needs an entry under OPTIONS in packaging/zkp.6.in";
   EXPECT_EQ(mentioned(manPageText()), parserOptions());
+}
+
+TEST(OptionDocsTest, ReadmeNamesNoOtherOption) {
+  const Names named = mentioned(readmeText());
+  Names unknown;
+  for (const auto& name : named) {
+    if (!parserOptions().contains(name)) unknown.insert(name);
+  }
+  EXPECT_EQ(unknown, Names{}) << "README.md names options that zkp does not take";
+  EXPECT_FALSE(named.empty());
+}
+
+TEST(OptionDocsTest, EveryCommandLineShownIsOneTheParserTakes) {
+  const std::vector<std::pair<std::string, std::vector<std::string>>> sources = {
+      {"README.md", readmeCommands()}, {"packaging/zkp.6.in", manPageCommands()}};
+  for (const auto& [file, lines] : sources) {
+    EXPECT_GE(lines.size(), 5u) << file << ": its command lines were not found";
+    for (const auto& line : lines) {
+      SCOPED_TRACE(file + ": " + line);
+      const std::vector<std::string> words = argumentsOf(line);
+      const std::vector<std::string_view> args(words.begin(), words.end());
+      const auto parsed = parseOptions(args);
+      if (const auto* error = std::get_if<std::string>(&parsed)) ADD_FAILURE() << *error;
+    }
+  }
 }
 
 // The completion as bash runs it, with bash-completion loaded: what it
