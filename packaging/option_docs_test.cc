@@ -247,7 +247,7 @@ TEST(OptionDocsTest, EveryCommandLineShownIsOneTheParserTakes) {
   for (const auto& [file, lines] : sources) {
     EXPECT_GE(lines.size(), 5u) << file << ": its command lines were not found";
     for (const auto& line : lines) {
-      SCOPED_TRACE(file + ": " + line);
+      SCOPED_TRACE(testing::Message() << file << ": " << line);
       const std::vector<std::string> words = argumentsOf(line);
       const std::vector<std::string_view> args(words.begin(), words.end());
       const auto parsed = parseOptions(args);
