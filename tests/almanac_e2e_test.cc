@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,9 @@ struct Career {
   std::string keys;
   const char* facts;  // fragments the JSON must hold, each exactly
 };
+
+// GoogleTest names a career by its name, not by a dump of its bytes.
+void PrintTo(const Career& c, std::ostream* out) { *out << c.name; }
 
 // clang-format off
 const Career kCareers[] = {
