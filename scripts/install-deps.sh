@@ -9,7 +9,8 @@
 # clang-format, cppcheck), deb (dpkg-shlibdeps and
 # dpkg-buildflags, lintian, the desktop entry's check), web (emscripten, and
 # Node, whose npm fetches the pinned widget; the page's server is Python's),
-# browser (chromium for the browser tests).
+# browser (chromium for the browser tests). A package manager lock that
+# another run holds is waited for, up to five minutes (scripts/apt-get.sh).
 set -euo pipefail
 
 # python3 checks the almanac's pages, chromium shows its web page headless.
@@ -34,10 +35,8 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing missing build dependencies: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-# apt's progress is held back; shown in full if it fails.
-quietly="$(dirname "$0")/quietly.sh"
-bash "$quietly" $sudo apt-get update -qq
-bash "$quietly" $sudo apt-get install -y -qq "${missing[@]}"
+# apt's progress is held back (shown in full if it fails), and a lock that
+# another package manager holds is waited for, with one notice for both.
+. "$(dirname "$0")/apt-get.sh"
+apt_get update -qq
+apt_get install -y -qq "${missing[@]}"
