@@ -33,17 +33,19 @@ apt_get() {
   local limit=${ZKP_APT_LOCK_WAIT:-300} poll=${ZKP_APT_LOCK_POLL:-3}
   local sudo=() log status lock
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  [ -n "$apt_lock_deadline" ] || apt_lock_deadline=$((SECONDS + limit))
   log=$(mktemp)
   while :; do
     status=0
     "${sudo[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get "$@" >"$log" 2>&1 || status=$?
     # "E: Could not get lock /var/lib/dpkg/lock-frontend. It is held by
     # process 4242 (apt-get)": held by another run, not refused to us.
-    lock=$(sed -n 's/^E: Could not get lock \(.*\)$/\1/p' "$log" | head -n 1)
-    if [ "$status" -eq 0 ] || [ -z "$lock" ] || [ "$SECONDS" -ge "$apt_lock_deadline" ]; then
+    lock=$(sed -n '/^E: Could not get lock /{s///p;q}' "$log")
+    if [ "$status" -eq 0 ] || [ -z "$lock" ]; then
       break
     fi
+    # The wait is counted from the first lock found held.
+    [ -n "$apt_lock_deadline" ] || apt_lock_deadline=$((SECONDS + limit))
+    [ "$SECONDS" -lt "$apt_lock_deadline" ] || break
     if [ -z "$apt_lock_told" ]; then
       echo "Waiting up to $limit seconds for another package manager to finish: $(apt_lock_holder "$lock")" >&2
       apt_lock_told=yes
