@@ -29,11 +29,13 @@ deb:
 	@JOBS=$(JOBS) bash packaging/make-deb.sh
 
 build-test: deps
-	@cmake --preset test >/dev/null
-	@cmake --build --preset test -j $(JOBS)
+	@bash scripts/quietly.sh cmake --preset test
+	@bash scripts/quietly.sh cmake --build --preset test -j $(JOBS)
 
+# One progress line, then one summary line; a failing case's output and the
+# path of the full log. ARGS go to ctest: make test ARGS="-L unit -R Journal".
 test: build-test
-	@ctest --preset test -j $(JOBS)
+	@python3 scripts/run-tests.py -j $(JOBS) $(ARGS)
 
 # Hardening and measurement: each installs what it needs on first use.
 
