@@ -27,14 +27,14 @@ enum class Option {
 };
 
 // An option the command line knows: how it is spelt, which it is, and
-// whether a value follows it.
+// whether a value follows it. An option may have two spellings (-h).
 struct KnownOption {
   std::string_view name;
   Option option;
   bool takesValue;
 };
 
-constexpr std::array<KnownOption, 13> kKnownOptions{{
+constexpr std::array<KnownOption, 14> kKnownOptions{{
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
     {"--clock", Option::Clock, true},
@@ -47,8 +47,10 @@ constexpr std::array<KnownOption, 13> kKnownOptions{{
     {"--plain", Option::Plain, false},
     {"--bell", Option::Bell, false},
     {"--help", Option::Help, false},
+    {"-h", Option::Help, false},
     {"--version", Option::Version, false},
 }};
+constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Version) + 1;
 
 std::string errorLine(std::string_view what) {
   return "zkp: " + std::string(what) + "; try 'zkp --help'";
@@ -197,7 +199,7 @@ std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
   if (!args.empty() && args[0] == "almanac") return parseAlmanac(args.subspan(1));
   Options out;
-  std::array<bool, kKnownOptions.size()> seen{};
+  std::array<bool, kOptionCount> seen{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
     if (!arg.starts_with("-") || arg == "-") {
@@ -207,7 +209,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     const std::string_view name = arg.substr(0, eq);
     const KnownOption* entry = findOption(name);
     if (entry == nullptr) return errorLine("unknown option " + quoted(name));
-    bool& wasSeen = seen[static_cast<std::size_t>(entry - kKnownOptions.data())];
+    bool& wasSeen = seen[static_cast<std::size_t>(entry->option)];
     if (wasSeen) return errorLine("option " + quoted(name) + " given more than once");
     wasSeen = true;
     std::string_view value;
@@ -258,13 +260,14 @@ std::string helpText() {
          "  --repair              with --resume: drop a torn last line (a crash, a power\n"
          "                        cut), keeping the journal as it was in FILE.torn\n"
          "  --replay FILE         show the journal FILE at its pace; a key stops it\n"
+         "                        ('-': standard input)\n"
          "  --speed X             replay X times as fast as it was played (2, 0.5)\n"
          "  --cast FILE           record the screen as an asciinema cast ('-': stdout)\n"
          "  --plain               play in plain lines on standard output, answers read\n"
          "                        as lines from standard input: for screen readers,\n"
          "                        braille displays, dumb terminals and pipes\n"
          "  --bell                with --plain: ring the bell (byte 7) as the game does\n"
-         "  --help                show this help and exit\n"
+         "  -h, --help            show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"
          "Frames and a cast go to standard output only where it is not the game's\n"
@@ -275,6 +278,7 @@ std::string helpText() {
          "writes the career's history to standard output: games, years, the title\n"
          "lineage, every wrestler's record, the best shows and matches, campaigns.\n"
          "  --html FILE           also a web page of it, with charts and every card\n"
+         "                        ('-': standard output, in place of the text)\n"
          "  --json FILE           also the facts as JSON ('-': standard output, and\n"
          "                        then no text)\n";
 }

@@ -79,6 +79,7 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
       {{"--script=a=b"}, scriptOnly("a=b")},
       {{"--clock", "23:59:59.99"}, clockOnly},
       {{"--help"}, help},
+      {{"-h"}, help},
       {{"--version"}, version},
       {{"--repair", "--resume", "career.zkj"}, repair},
       {{"--bell", "--journal", "career.zkj", "--plain", "--frames", "frames.txt"}, plain},
@@ -100,7 +101,9 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
   const std::vector<BadCase> cases = {
       {{"--foo"}, "unknown option '--foo'"},
       {{"--foo=1"}, "unknown option '--foo'"},
-      {{"-h"}, "unknown option '-h'"},
+      {{"-h=yes"}, "unknown option '-h=yes'"},
+      {{"-hv"}, "unknown option '-hv'"},
+      {{"-v"}, "unknown option '-v'"},
       {{"--scr", "x"}, "unknown option '--scr'"},
       {{"--SCRIPT", "x"}, "unknown option '--SCRIPT'"},
       {{"--"}, "unknown option '--'"},
@@ -118,6 +121,7 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
       {{"--script", "a", "--script", "b"}, "option '--script' given more than once"},
       {{"--frames=a", "--frames=a"}, "option '--frames' given more than once"},
       {{"--help", "--help"}, "option '--help' given more than once"},
+      {{"--help", "-h"}, "option '-h' given more than once"},
       {{"--help", "--foo"}, "unknown option '--foo'"},
       {{"--replay", "j", "--speed", "0"}, "malformed --speed value '0'"},
       {{"--replay", "j", "--speed", "-2"}, "malformed --speed value"},
@@ -165,13 +169,13 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
   std::vector<std::string> optionLines;
   while (std::getline(lines, line)) {
     EXPECT_LE(line.size(), 79u) << line;
-    if (line.starts_with("  --")) optionLines.push_back(line);
+    if (line.starts_with("  -")) optionLines.push_back(line);
   }
   const std::vector<std::string> expected = {
       "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
       "  --journal FILE ", "  --resume FILE ", "  --repair ",
       "  --replay FILE ",  "  --speed X ",     "  --cast FILE ",
-      "  --plain ",        "  --bell ",        "  --help ",
+      "  --plain ",        "  --bell ",        "  -h, --help ",
       "  --version ",      "  --html FILE ",   "  --json FILE "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -58,6 +58,21 @@ std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
+// The files the run is to make, looked at before the terminal is: a
+// journal that exists already, or a frames or cast file that cannot be
+// written, is a fault of the command line, and is named before a missing
+// terminal would be.
+std::optional<std::string> checkNewFiles(const Options& o, Prepared&) {
+  if (o.journalPath) {
+    if (auto refusal = JournalWriter::refusal(*o.journalPath)) return refusal;
+  }
+  for (auto [path, what] : {std::pair{&o.framesPath, "frames"}, {&o.castPath, "the cast"}}) {
+    if (!*path) continue;
+    if (auto refusal = outputRefusal(**path, what)) return refusal;
+  }
+  return std::nullopt;
+}
+
 // Live keys from the keyboard need the terminal; a replay is shown on it
 // where there is one and goes on without it otherwise; a key script leaves
 // it alone.
@@ -180,7 +195,7 @@ std::optional<std::string> openPlain(const Options& o, Prepared& p) {
 }
 
 // The checks, in order: each may refuse the run, and none writes anything.
-constexpr Step kChecks[] = {checkOwnFiles, loadInputs,      checkResumedClock,
+constexpr Step kChecks[] = {checkOwnFiles, loadInputs,      checkResumedClock,  checkNewFiles,
                             checkTerminal, checkScreenFree, checkAlmanacOutputs};
 // Then what makes the run's files and takes the terminal over.
 constexpr Step kMakers[] = {openOutputs, openTerminal, openPlain};

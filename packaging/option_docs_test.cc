@@ -61,6 +61,32 @@ Names mentioned(const std::string& text) {
   return names;
 }
 
+// Every short option ("-h") standing as a word of a text.
+Names mentionedShort(const std::string& text) {
+  static const std::regex option(R"re((?:^|[\s(\[|])(-[a-zA-Z])(?=[\s,.;:)\]|"]|$))re");
+  Names names;
+  for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
+    names.insert((*it)[1].str());
+  }
+  return names;
+}
+
+Names shortOnes(const Names& names) {
+  Names found;
+  for (const std::string& name : names) {
+    if (!name.starts_with("--")) found.insert(name);
+  }
+  return found;
+}
+
+Names longOnes(const Names& names) {
+  Names found;
+  for (const std::string& name : names) {
+    if (name.starts_with("--")) found.insert(name);
+  }
+  return found;
+}
+
 // The lines of a text that do not start with a comment mark.
 std::string withoutComments(const std::string& text, const std::string& mark) {
   std::istringstream in(text);
@@ -78,36 +104,74 @@ std::string manPageText() {
   return std::regex_replace(text, std::regex(R"(\\-)"), "-");
 }
 
-// The help text's option lines ("  --script FILE  take ..."): each option
-// with the value it names, empty for none.
-std::map<std::string, std::string> helpEntries() {
-  static const std::regex entry(R"(^  (--[a-z][a-z0-9-]*)(?: ([A-Z][^ ]*))?  )");
-  std::map<std::string, std::string> entries;
+// The help text's option lines ("  --script FILE  take ...", "  -h, --help
+// ..."): each option with the value it names, empty for none, and what the
+// help says of it (its line and the lines that go on from it).
+struct HelpEntry {
+  std::string value;
+  std::string text;
+};
+std::map<std::string, HelpEntry> helpEntries() {
+  static const std::regex entry(R"(^  (?:(-[a-z]), )?(--[a-z][a-z0-9-]*)(?: ([A-Z][^ ]*))?  )");
+  std::map<std::string, HelpEntry> entries;
   std::istringstream in(helpText());
   std::string line;
   std::smatch m;
+  std::vector<std::string> open;  // the names of the entry under way
   while (std::getline(in, line)) {
-    if (std::regex_search(line, m, entry)) entries[m[1]] = m[2];
+    if (std::regex_search(line, m, entry)) {
+      open = {m[2]};
+      if (m[1].matched) open.push_back(m[1]);
+      for (const std::string& name : open) entries[name].value = m[3];
+    } else if (!line.starts_with(std::string(24, ' '))) {
+      open.clear();
+    }
+    for (const std::string& name : open) entries[name].text += line + "\n";
   }
   return entries;
 }
 
-// The man page's entries: a .TP line, then `.B --name` or `.BI --name ...`.
-Names manPageEntries() {
-  static const std::regex tag(R"(^\.BI? "?(--[a-z][a-z0-9-]*))");
+// The man page's entries: a .TP line, then `.B --name`, `.BI --name ...`
+// or `.BR -x ", " --name`; each with its text, up to the next paragraph.
+std::map<std::string, std::string> manPageEntries() {
+  static const std::regex tag(R"re(^\.B[IR]? "?(?:(-[a-z])"? ", " )?(--[a-z][a-z0-9-]*))re");
   std::istringstream in(manPageText());
   std::string line;
   bool afterTp = false;
-  Names names;
+  std::map<std::string, std::string> entries;
+  std::vector<std::string> open;
   std::smatch m;
   while (std::getline(in, line)) {
-    if (afterTp && std::regex_search(line, m, tag)) names.insert(m[1]);
+    if (afterTp && std::regex_search(line, m, tag)) {
+      open = {m[2]};
+      if (m[1].matched) open.push_back(m[1]);
+    } else if (line.starts_with(".TP") || line.starts_with(".PP") || line.starts_with(".SH")) {
+      open.clear();
+    }
+    for (const std::string& name : open) entries[name] += line + "\n";
     afterTp = line.starts_with(".TP");
+  }
+  return entries;
+}
+
+// The options that the man page says take '-' for a standard stream:
+// "--html -" anywhere, or "(-: standard output)" in the option's entry.
+Names manPageDashForms() {
+  static const std::regex form(R"re((--[a-z][a-z0-9-]*)"? -(?![-a-zA-Z0-9]))re");
+  static const std::regex inEntry(R"(\(\s*-\s*:)");
+  const std::string text = manPageText();
+  Names names;
+  for (std::sregex_iterator it(text.begin(), text.end(), form), end; it != end; ++it) {
+    names.insert((*it)[1].str());
+  }
+  for (const auto& [name, entry] : manPageEntries()) {
+    if (std::regex_search(entry, inEntry)) names.insert(name);
   }
   return names;
 }
 
-Names keysOf(const std::map<std::string, std::string>& entries) {
+template <typename Map>
+Names keysOf(const Map& entries) {
   Names names;
   for (const auto& [name, value] : entries) names.insert(name);
   return names;
@@ -222,13 +286,33 @@ TEST(OptionDocsTest, ManPageNamesEveryDashFormAndNoOther) {
 TEST(OptionDocsTest, HelpListsEveryOptionAndNoOther) {
   EXPECT_EQ(keysOf(helpEntries()), parserOptions())
       << "each option of app/options.cc needs one line in the --help text";
-  EXPECT_EQ(mentioned(helpText()), parserOptions());
+  EXPECT_EQ(mentioned(helpText()), longOnes(parserOptions()));
+  EXPECT_EQ(mentionedShort(helpText()), shortOnes(parserOptions()));
 }
 
 TEST(OptionDocsTest, ManPageDescribesEveryOptionAndNoOther) {
-  EXPECT_EQ(manPageEntries(), parserOptions())
+  EXPECT_EQ(keysOf(manPageEntries()), parserOptions())
       << "each option needs an entry under OPTIONS in packaging/zkp.6.in";
-  EXPECT_EQ(mentioned(manPageText()), parserOptions());
+  EXPECT_EQ(mentioned(manPageText()), longOnes(parserOptions()));
+  // Only the options' own section: the examples run other commands too.
+  const std::string text = manPageText();
+  const std::size_t from = text.find("\n.SH OPTIONS");
+  const std::size_t to = text.find("\n.SH ", from + 1);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(mentionedShort(text.substr(from, to - from)), shortOnes(parserOptions()));
+}
+
+// Where the man page lets an option's FILE be '-', the help says so too.
+TEST(OptionDocsTest, HelpNamesEveryStandardStreamFormOfTheManPage) {
+  const Names forms = manPageDashForms();
+  EXPECT_TRUE(forms.contains("--html")) << "the man page names '--html -'";
+  const auto help = helpEntries();
+  for (const std::string& name : forms) {
+    ASSERT_TRUE(help.contains(name)) << name;
+    EXPECT_NE(help.at(name).text.find("'-'"), std::string::npos)
+        << "the --help line of " << name << " should say what '-' means:\n"
+        << help.at(name).text;
+  }
 }
 
 TEST(OptionDocsTest, ReadmeNamesNoOtherOption) {
@@ -309,18 +393,18 @@ TEST_F(CompletionTest, OffersEveryOptionAndNoOther) {
   EXPECT_EQ(complete({"--scr"}), Names{"--script"});
   EXPECT_EQ(complete({"alm"}), Names{"almanac"});
   EXPECT_EQ(complete({"almanac", ""}), Names{"career.zkj"});
-  EXPECT_EQ(mentioned(withoutComments(readFile(ZKP_COMPLETION), "#")), parserOptions());
+  EXPECT_EQ(mentioned(withoutComments(readFile(ZKP_COMPLETION), "#")), longOnes(parserOptions()));
 }
 
 // After an option, what --help says it takes: a FILE gets file names,
 // another value nothing to offer, no value the options again.
 TEST_F(CompletionTest, CompletesWhatEachOptionTakes) {
-  for (const auto& [option, value] : helpEntries()) {
+  for (const auto& [option, entry] : helpEntries()) {
     SCOPED_TRACE(option);
     const Names offered = complete({option, ""});
-    if (value == "FILE") {
+    if (entry.value == "FILE") {
       EXPECT_EQ(offered, Names{"career.zkj"});
-    } else if (!value.empty()) {
+    } else if (!entry.value.empty()) {
       EXPECT_EQ(offered, Names{});
     } else {
       EXPECT_EQ(offered, gameOptions());

@@ -129,12 +129,40 @@ void OutputCloser::operator()(std::FILE* f) const {
   if (f != nullptr && f != stdout) std::fclose(f);
 }
 
+namespace {
+
+std::string outputError(const std::string& path, const char* what, int error) {
+  return "zkp: cannot write " + std::string(what) + " to '" + path + "': " + std::strerror(error);
+}
+
+}  // namespace
+
 std::variant<OutputFile, std::string> openOutputFile(const std::string& path, const char* what) {
   OutputFile file(path == "-" ? stdout : std::fopen(path.c_str(), "w"));
-  if (!file) {
-    return "zkp: cannot write " + std::string(what) + " to '" + path + "': " + std::strerror(errno);
-  }
+  if (!file) return outputError(path, what, errno);
   return file;
+}
+
+std::optional<std::string> outputRefusal(const std::string& path, const char* what) {
+  if (path == "-") return std::nullopt;
+  const int error = foreseenWriteError(path, false);
+  if (error == 0) return std::nullopt;
+  return outputError(path, what, error);
+}
+
+int foreseenWriteError(const std::string& path, bool fresh) {
+  struct stat st {};
+  // O_EXCL refuses any name that is there, a link to nothing included.
+  if (fresh && ::lstat(path.c_str(), &st) == 0) return EEXIST;
+  if (!fresh && ::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+  }
+  if (errno != ENOENT) return errno;
+  // A file yet to be made: its folder must be there and take it.
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  return ::access(dir.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 }  // namespace zkp

@@ -65,4 +65,17 @@ std::optional<std::string> writeFileWhole(const std::string& path, std::string_v
 // line naming `what` is written there ("frames", "the cast").
 std::variant<OutputFile, std::string> openOutputFile(const std::string& path, const char* what);
 
+// The error line that openOutputFile would give for `path`, foreseen
+// without touching the file (for a run that checks everything before it
+// makes any file); nullopt when none is foreseen, though the open itself
+// may still fail.
+std::optional<std::string> outputRefusal(const std::string& path, const char* what);
+
+// The errno value that opening the file at `path` for writing would meet,
+// foreseen without touching anything: the file is a directory or may not
+// be written, or its folder is missing or may not be written in. `fresh`:
+// the file is to be made new, so that one already there is EEXIST. 0 when
+// none is foreseen.
+int foreseenWriteError(const std::string& path, bool fresh);
+
 }  // namespace zkp

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files.h"
+
 namespace zkp {
 namespace {
 
@@ -282,14 +284,28 @@ bool JournalStream::takenBack(int line) {
   return range_ < takenBack_.size() && takenBack_[range_].first <= line;
 }
 
-std::variant<std::unique_ptr<JournalWriter>, std::string> JournalWriter::create(
-    const std::string& path, const JournalHeader& header) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0 && errno == EEXIST) {
+namespace {
+
+std::string createError(const std::string& path, int error) {
+  if (error == EEXIST) {
     return "zkp: the journal " + quoted(path) +
            " exists already; to go on with its game, use --resume " + quoted(path);
   }
-  if (fd < 0) return "zkp: cannot create the journal " + quoted(path) + ": " + std::strerror(errno);
+  return "zkp: cannot create the journal " + quoted(path) + ": " + std::strerror(error);
+}
+
+}  // namespace
+
+std::optional<std::string> JournalWriter::refusal(const std::string& path) {
+  const int error = foreseenWriteError(path, true);
+  if (error == 0) return std::nullopt;
+  return createError(path, error);
+}
+
+std::variant<std::unique_ptr<JournalWriter>, std::string> JournalWriter::create(
+    const std::string& path, const JournalHeader& header) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return createError(path, errno);
   std::unique_ptr<JournalWriter> writer(new JournalWriter(path, fd));
   writer->started_ = true;
   if (auto error = lockFd(path, fd)) {

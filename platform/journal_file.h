@@ -119,6 +119,9 @@ class JournalWriter : public JournalRecorder {
   // cannot be created.
   static std::variant<std::unique_ptr<JournalWriter>, std::string> create(
       const std::string& path, const JournalHeader& header);
+  // The error line that create() would give for `path`, foreseen without
+  // making anything; nullopt when none is foreseen.
+  static std::optional<std::string> refusal(const std::string& path);
 
   // Goes on with the journal at `path`, held by `locked`: appending starts
   // only at the first event recorded, so a run that never records leaves

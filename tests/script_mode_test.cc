@@ -62,6 +62,10 @@ TEST(CommandLineTest, HelpAndVersionPrintAndExitZero) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--script"), std::string::npos);
   EXPECT_NE(help.out.find("--clock"), std::string::npos);
+  const RunResult shortHelp = runZkp({"-h"});
+  EXPECT_EQ(shortHelp.status, 0);
+  EXPECT_EQ(shortHelp.out, help.out);
+  EXPECT_EQ(shortHelp.err, "");
   const RunResult version = runZkp({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zkp " ZKP_VERSION "\n");
@@ -96,6 +100,45 @@ TEST(CommandLineTest, ARunRefusedForWantOfATerminalLeavesTheFilesAsTheyWere) {
     EXPECT_NE(stat((dir + "/new.zkj").c_str(), &st), 0);
     EXPECT_NE(stat((dir + "/kept.cast").c_str(), &st), 0);
   }
+}
+
+// With no terminal to play in and a fault in the command line's files as
+// well, the line names the files' fault: that is what the player must mend
+// first, wherever they play.
+TEST(CommandLineTest, AFaultOfTheFilesIsNamedBeforeAMissingTerminal) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/old.zkj", "zkp-journal 1 clock local\n");
+  writeFile(dir + "/kept", "a file of the user's\n");
+  ASSERT_EQ(::mkdir((dir + "/folder").c_str(), 0777), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--journal", "old.zkj"},
+       "zkp: the journal 'old.zkj' exists already; to go on with its game, use --resume "
+       "'old.zkj'"},
+      {{"--journal", "no/such/new.zkj"},
+       "zkp: cannot create the journal 'no/such/new.zkj': No such file or directory"},
+      {{"--journal", "kept/new.zkj"},
+       "zkp: cannot create the journal 'kept/new.zkj': Not a directory"},
+      {{"--frames", "no/such/frames"},
+       "zkp: cannot write frames to 'no/such/frames': No such file or directory"},
+      {{"--cast", "folder"}, "zkp: cannot write the cast to 'folder': Is a directory"},
+      {{"--frames", "kept", "--journal", "old.zkj"},
+       "zkp: the journal 'old.zkj' exists already; to go on with its game, use --resume "
+       "'old.zkj'"},
+      {{"--resume", "missing.zkj"},
+       "zkp: missing.zkj: cannot read the journal: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const RunResult r = runZkp(c.args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(readFile(dir + "/kept"), "a file of the user's\n");
+  EXPECT_EQ(readFile(dir + "/old.zkj"), "zkp-journal 1 clock local\n");
 }
 
 // Where standard output is not the game's terminal, frames and a cast may
