@@ -240,45 +240,8 @@ Names dashOptions() {
   return names;
 }
 
-// The options a text says take '-': written as the form itself ("--html -"),
-// or with '-' explained in the option's own entry ("('-': standard input)").
-// `entries` gives each option's entry, its first line up to the next one.
-Names dashOptionsIn(const std::string& text, const std::map<std::string, std::string>& entries) {
-  Names names;
-  for (const auto& name : parserOptions()) {
-    const std::regex form(name + " -([^-a-zA-Z0-9]|$)");
-    const auto entry = entries.find(name);
-    const bool explained =
-        entry != entries.end() && std::regex_search(entry->second, std::regex(R"(\( *'?-'? *:)"));
-    if (std::regex_search(text, form) || explained) names.insert(name);
-  }
-  return names;
-}
-
-// The man page's option entries, each from its tag line to the next
-// paragraph macro.
-std::map<std::string, std::string> manPageEntryTexts() {
-  static const std::regex tag(R"(^\.BI? "?(--[a-z][a-z0-9-]*))");
-  std::istringstream in(manPageText());
-  std::map<std::string, std::string> entries;
-  std::string line;
-  std::string current;
-  bool afterTp = false;
-  std::smatch m;
-  while (std::getline(in, line)) {
-    if (afterTp && std::regex_search(line, m, tag)) {
-      current = m[1];
-    } else if (line.starts_with(".TP") || line.starts_with(".PP") || line.starts_with(".S")) {
-      current.clear();
-    }
-    if (!current.empty()) entries[current] += line + "\n";
-    afterTp = line.starts_with(".TP");
-  }
-  return entries;
-}
-
 TEST(OptionDocsTest, ManPageNamesEveryDashFormAndNoOther) {
-  EXPECT_EQ(dashOptionsIn(manPageText(), manPageEntryTexts()), dashOptions())
+  EXPECT_EQ(manPageDashForms(), dashOptions())
       << "each option that takes '-' says so in packaging/zkp.6.in, and no other";
   EXPECT_TRUE(dashOptions().contains("--html"));
 }
