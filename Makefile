@@ -1,6 +1,6 @@
 # The front door: `make play` to play, `make test` to build and run every test.
 .PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers char-width \
-        install uninstall deb web web-serve web-test
+        install uninstall deb web web-build web-serve web-test
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -19,7 +19,8 @@ play: build-release
 
 # The release build installed under PREFIX, with DESTDIR in front for staging.
 install: build-release
-	@DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" bash scripts/quietly.sh cmake --install build/release --prefix "$(PREFIX)"
+	@echo "Installed $(DESTDIR)$(PREFIX)/bin/zkp, its manual page, completion and desktop entry (make uninstall removes them)"
 
 uninstall: build-release
 	@bash packaging/uninstall.sh build/release "$(PREFIX)" "$(DESTDIR)"
@@ -86,15 +87,19 @@ WEB_PORT ?= 8000
 # of one journal cannot see each other).
 WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused
 
-web:
+# Each quiet unless it fails: make web says where the page is, make
+# web-serve where it is served.
+web-build:
 	@bash scripts/install-deps.sh web
 	@JOBS=$(JOBS) bash web/build.sh
 
-web-serve: web
-	@echo "Serving the page at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	@python3 -m http.server --bind 127.0.0.1 --directory build/web $(WEB_PORT) >/dev/null
+web: web-build
+	@echo "Built the page in build/web/ (make web-serve serves it)"
 
-web-test: web build-test
+web-serve: web-build
+	@python3 scripts/serve-web.py build/web $(WEB_PORT)
+
+web-test: web-build build-test
 	@bash scripts/install-deps.sh browser
 	@ZKP_E2E_COMMAND="node $(CURDIR)/build/web/zkp-cli.js" ./build/test/tests/e2e_test \
 	  --gtest_filter=-$(WEB_E2E_NATIVE_ONLY)

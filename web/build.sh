@@ -2,18 +2,21 @@
 # Builds the browser edition into build/web: the program compiled with
 # emscripten (build/wasm), the page's own files and the terminal widget.
 #   web/build.sh     (JOBS=N for the build's parallelism)
+# Quiet unless a step fails: then all of that step's output is shown.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
+quietly=scripts/quietly.sh
 # Debian's emscripten finds its JavaScript parser (node-acorn) here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-[ -d web/node_modules/@xterm/xterm ] || npm ci --prefix web --no-audit --no-fund --loglevel=error
+[ -d web/node_modules/@xterm/xterm ] ||
+  bash "$quietly" npm ci --prefix web --no-audit --no-fund --loglevel=error
 if [ ! -f build/wasm/build.ninja ]; then
-  emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_TESTING=OFF >/dev/null
+  bash "$quietly" emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_TESTING=OFF
 fi
-cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_cli
+bash "$quietly" cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_cli
 
 mkdir -p build/web
 cp build/wasm/page/zkp.js build/wasm/page/zkp.wasm build/wasm/page/zkp-cli.js build/web/
