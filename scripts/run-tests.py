@@ -149,7 +149,7 @@ def main(argv):
         return status or 1
 
     skips = f", {skipped} skipped," if skipped else ""
-    print(f"{passed} tests passed{skips} in {took}")
+    print(f"{passed} {'test' if passed == 1 else 'tests'} passed{skips} in {took}")
     return 0
 
 

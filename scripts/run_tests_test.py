@@ -97,6 +97,8 @@ class RunTestsTest(unittest.TestCase):
              [r"FAILED: Maybe\.Breaks \(Failed\)", r"", r"---- Maybe\.Breaks \(Failed\) ----",
               r"expected 3, got 4", r"", r"FAILED: Maybe\.Breaks",
               r"1 of 1 tests failed in .*"], ""),
+            ("OnePassIsOneTest", ["-R", "Case1"], {}, 0, False,
+             [r"1 test passed in \d+\.\d s"], ""),
             ("CTestsOwnErrorIsShownWithItsStatus", ["-R", "NoSuchCase"], {}, 8, False, [],
              "No tests were found!!!"),
         ]
