@@ -9,7 +9,7 @@ build=${1:?usage: fuzz/run.sh BUILD_DIR SECONDS}
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 targets=(number_answer_fuzz text_answer_fuzz line_editor_fuzz key_script_fuzz printer_fuzz
-  journal_fuzz options_fuzz cast_fuzz)
+  journal_fuzz options_fuzz cast_fuzz plain_lines_fuzz)
 
 mkdir -p "$build/fuzz/artifacts"
 failed=()

@@ -14,8 +14,9 @@
 namespace zkp {
 namespace {
 
-// A line longer than this (a pipe with no line ends) is taken in pieces.
-constexpr std::size_t kLongestLine = 4096;
+// The most read from the input at a time. A line may be any longer: it
+// is taken in parts of at most this many bytes.
+constexpr std::size_t kBlock = 4096;
 
 // Whether the input can be polled and flushed. Emscripten's Node build
 // reads standard input through Node's files, which can only be read: there
@@ -64,31 +65,59 @@ bool takeInterruptByte() {
   return interruptPipe[0] >= 0 && read(interruptPipe[0], &byte, 1) == 1;
 }
 
-// The length of the escape sequence at the start of `rest` (ESC [ or ESC O
-// and what belongs to it); 1 for an ESC alone.
-std::size_t escapeLength(std::string_view rest) {
-  if (rest.size() < 2 || (rest[1] != '[' && rest[1] != 'O')) return 1;
-  if (rest[1] == 'O') return std::min<std::size_t>(3, rest.size());
-  std::size_t i = 2;
-  while (i < rest.size() && rest[i] >= 0x20 && rest[i] <= 0x3F) ++i;
-  return std::min(i + 1, rest.size());
+// The keys a character gives a line: characters and tabs only.
+void addKey(char32_t c, std::deque<Key>& keys) {
+  const Key key = keyOfCharacter(c);
+  if (key.name == KeyName::Char || key.name == KeyName::Tab) keys.push_back(key);
 }
 
 }  // namespace
 
 std::vector<Key> keysOfLine(std::string_view line) {
-  std::vector<Key> keys;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    if (line[i] == '\033') {
-      i += escapeLength(line.substr(i));
+  std::deque<Key> keys;
+  LineKeys().take(line, true, keys);
+  return {keys.begin(), keys.end()};
+}
+
+// An escape sequence is ESC [, its parameter bytes and one final byte, or
+// ESC O and one byte, or ESC alone; the line's end cuts one short.
+void LineKeys::take(std::string_view part, bool ends, std::deque<Key>& keys) {
+  std::string joined;
+  if (!held_.empty()) {
+    joined = std::move(held_) + std::string(part);
+    held_.clear();
+    part = joined;
+  }
+  for (std::size_t i = 0; i < part.size();) {
+    const auto b = static_cast<unsigned char>(part[i]);
+    switch (in_) {
+      case In::Escape:
+        in_ = b == '[' ? In::Csi : b == 'O' ? In::Ss3 : In::Text;
+        if (in_ != In::Text) ++i;
+        continue;
+      case In::Csi:
+        if (b < 0x20 || b > 0x3F) in_ = In::Text;
+        ++i;
+        continue;
+      case In::Ss3:
+        in_ = In::Text;
+        ++i;
+        continue;
+      case In::Text: break;
+    }
+    if (b == 0x1B) {
+      in_ = In::Escape;
+      ++i;
       continue;
     }
-    const char32_t c = nextCodePoint(line, i);
-    const Key key = keyOfCharacter(c);
-    if (key.name == KeyName::Char || key.name == KeyName::Tab) keys.push_back(key);
+    // A character whose last bytes are still to come waits for them.
+    if (!ends && i + utf8SequenceLength(b) > part.size()) {
+      held_ = part.substr(i);
+      return;
+    }
+    addKey(nextCodePoint(part, i), keys);
   }
-  return keys;
+  if (ends) in_ = In::Text;
 }
 
 LineKeyboard::LineKeyboard(int fd, PlainText& text)
@@ -99,48 +128,58 @@ LineKeyboard::LineKeyboard(int fd, PlainText& text)
 LineKeyboard::~LineKeyboard() { giveInterruptBack(); }
 
 std::optional<Key> LineKeyboard::next() {
-  if (!keys_.empty()) {
-    const Key key = keys_.front();
-    keys_.pop_front();
-    return key;
+  for (;;) {
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
+    // Once the output is gone, no one sees what the keys would do.
+    if (end_ || !text_.ok()) return std::nullopt;
+    const bool starts = !lineOpen_;
+    std::string part;
+    bool over = false;
+    bool lineEnd = false;
+    switch (read(-1, part, over, lineEnd)) {
+      case Got::Interrupt: return Key::ctrl('C');
+      case Got::End:
+      case Got::Nothing: end_ = true; return std::nullopt;
+      case Got::Line: break;
+    }
+    // The wait that the line's first part meets takes the whole line.
+    if (starts) {
+      answer_ = text_.waitReason() == FrameReason::Answer;
+      shown_ = LineEditor();
+    }
+    if (answer_) {
+      const std::size_t before = keys_.size();
+      lineKeys_.take(part, over, keys_);
+      if (terminal_) {
+        for (std::size_t k = before; k < keys_.size(); ++k) shown_.apply(keys_[k]);
+      }
+    }
+    if (over) {
+      if (terminal_) text_.echoed(lineEnd, answer_ ? shown_.text().size() : 0);
+      keys_.push_back(Key::named(KeyName::Enter));
+    }
   }
-  // Once the output is gone, no one sees what the keys would do.
-  if (end_ || !text_.ok()) return std::nullopt;
-  std::string line;
-  bool lineEnd = false;
-  switch (read(-1, line, lineEnd)) {
-    case Got::Interrupt: return Key::ctrl('C');
-    case Got::End:
-    case Got::Nothing: end_ = true; return std::nullopt;
-    case Got::Line: break;
-  }
-  const Key enter = Key::named(KeyName::Enter);
-  if (text_.waitReason() != FrameReason::Answer) {
-    if (terminal_) text_.echoed(lineEnd, 0);
-    return enter;
-  }
-  const std::vector<Key> keys = keysOfLine(line);
-  if (terminal_) {
-    LineEditor shown;
-    for (const Key& key : keys) shown.apply(key);
-    text_.echoed(lineEnd, shown.text().size());
-  }
-  keys_.assign(keys.begin(), keys.end());
-  keys_.push_back(enter);
-  return next();
 }
 
-LineKeyboard::Got LineKeyboard::read(int milliseconds, std::string& line, bool& lineEnd) {
+LineKeyboard::Got LineKeyboard::read(int milliseconds, std::string& part, bool& over,
+                                     bool& lineEnd) {
+  const auto give = [&](std::size_t take, bool ended, bool withLineEnd) {
+    part.assign(buffer_, 0, take);
+    buffer_.erase(0, take + (withLineEnd ? 1 : 0));
+    over = ended;
+    lineEnd = withLineEnd;
+    lineOpen_ = !ended;
+    return Got::Line;
+  };
   for (;;) {
     const std::size_t end = buffer_.find('\n');
-    if (end != std::string::npos || buffer_.size() >= kLongestLine) {
-      const std::size_t take = std::min(end, kLongestLine);
-      line = buffer_.substr(0, take);
-      lineEnd = take == end;
-      buffer_.erase(0, take + (lineEnd ? 1 : 0));
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return Got::Line;
-    }
+    if (end != std::string::npos) return give(end, true, true);
+    // From a pipe, what has come of a line is given as it comes.
+    if (!buffer_.empty()) return give(buffer_.size(), false, false);
     if (kPosixInput) {
       pollfd in[2] = {{fd_, POLLIN, 0}, {interruptPipe[0], POLLIN, 0}};
       const int ready = poll(in, interruptPipe[0] >= 0 ? 2 : 1, milliseconds);
@@ -153,24 +192,18 @@ LineKeyboard::Got LineKeyboard::read(int milliseconds, std::string& line, bool& 
       poll(nullptr, 0, milliseconds);
       return Got::Nothing;
     }
-    char bytes[kLongestLine];
+    char bytes[kBlock];
     const ssize_t got = ::read(fd_, bytes, sizeof bytes);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) {
-      if (buffer_.empty()) return Got::End;
-      // The last line, with no line end.
-      line.swap(buffer_);
-      buffer_.clear();
-      lineEnd = false;
-      return Got::Line;
+      // The last line, with no line end, is over.
+      if (lineOpen_) return give(0, true, false);
+      return Got::End;
     }
-    buffer_.append(bytes, static_cast<std::size_t>(got));
+    buffer_.assign(bytes, static_cast<std::size_t>(got));
     // A terminal gives a line ended by Ctrl+D, rather than Enter, as it is.
     if (terminal_ && bytes[got - 1] != '\n' && buffer_.find('\n') == std::string::npos) {
-      line.swap(buffer_);
-      buffer_.clear();
-      lineEnd = false;
-      return Got::Line;
+      return give(buffer_.size(), true, false);
     }
   }
 }
@@ -179,11 +212,14 @@ void LineKeyboard::discardTypeAhead() {
   if (!terminal_) return;
   keys_.clear();
   buffer_.clear();
+  lineOpen_ = false;
+  lineKeys_ = LineKeys();
   if (kPosixInput) tcflush(fd_, TCIFLUSH);
 }
 
 bool LineKeyboard::pressedWithin(int milliseconds) {
-  std::string line;
+  std::string part;
+  bool over = false;
   bool lineEnd = false;
   if (end_) {
     // Nothing more can come from the input but Ctrl+C.
@@ -192,7 +228,7 @@ bool LineKeyboard::pressedWithin(int milliseconds) {
     if (interruptPipe[0] < 0) poll(nullptr, 0, milliseconds);
     return false;
   }
-  switch (read(milliseconds, line, lineEnd)) {
+  switch (read(milliseconds, part, over, lineEnd)) {
     case Got::Line:
     case Got::Interrupt: return true;
     case Got::End: end_ = true; return false;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,42 @@ TEST(KeysOfLineTest, CharactersAndTabsOnly) {
     }
     EXPECT_EQ(keysOfLine(c.line), expected);
   }
+}
+
+// A line taken in parts gives the keys of the whole line, wherever it is
+// split: inside a character, an escape sequence or its parameters.
+TEST(LineKeysTest, APartedLineGivesTheKeysOfTheWholeLine) {
+  const char* const lines[] = {
+      "D\xC3\xB6n \xF0\x9F\x98\x80!",  // two- and four-byte characters
+      "a\033[1;5Cb\033OHc\033",        // Ctrl+Right, Home, a lone ESC
+      "\xE2"
+      "A\xF0\x9F"
+      "B",  // sequences that break off
+      "\033\033[",
+      "\tx\r",
+  };
+  for (const std::string line : lines) {
+    const std::vector<Key> whole = keysOfLine(line);
+    for (std::size_t cut = 0; cut <= line.size(); ++cut) {
+      for (std::size_t cut2 = cut; cut2 <= line.size(); ++cut2) {
+        SCOPED_TRACE(line + " cut at " + std::to_string(cut) + "," + std::to_string(cut2));
+        LineKeys keys;
+        std::deque<Key> got;
+        keys.take(line.substr(0, cut), false, got);
+        keys.take(line.substr(cut, cut2 - cut), false, got);
+        keys.take(line.substr(cut2), true, got);
+        EXPECT_EQ(std::vector<Key>(got.begin(), got.end()), whole);
+      }
+    }
+  }
+  // A line's end closes what it cut short: the next line starts afresh.
+  LineKeys keys;
+  std::deque<Key> got;
+  keys.take("a\033[", true, got);
+  keys.take("\xC3", true, got);
+  keys.take("b", true, got);
+  EXPECT_EQ(std::vector<Key>(got.begin(), got.end()),
+            (std::vector<Key>{Key::character(U'a'), Key::character(0xFFFD), Key::character(U'b')}));
 }
 
 class LineKeyboardTest : public ::testing::Test {
@@ -74,6 +111,27 @@ TEST_F(LineKeyboardTest, AnAnswerTakesTheLineAndAKeyWaitOneKey) {
   for (int i = 0; i < 4; ++i) keys.next();
   EXPECT_EQ(keys.next(), std::nullopt);
   EXPECT_EQ(keys.next(), std::nullopt);
+}
+
+// A line longer than any one read is still one answer, and its keys come as
+// its bytes do, before its end: nothing holds the whole line.
+TEST_F(LineKeyboardTest, ALineOfAnyLengthIsOneAnswer) {
+  LineKeyboard keys(ends_[0], text_);
+  const std::size_t length = 3 * 4096 + 5;
+  send(std::string(length, 'A'));
+  waitFor(FrameReason::Answer);
+  for (std::size_t i = 0; i < length; ++i) {
+    ASSERT_EQ(keys.next(), Key::character(U'A')) << "key " << i;
+  }
+  send("\n" + std::string(length, 'B') + "\nC\n");
+  EXPECT_EQ(keys.next(), Key::named(KeyName::Enter));
+  // At a key wait the long line is one key press; the next line is the
+  // next answer's.
+  waitFor(FrameReason::Key);
+  EXPECT_EQ(keys.next(), Key::named(KeyName::Enter));
+  waitFor(FrameReason::Answer);
+  EXPECT_EQ(keys.next(), Key::character(U'C'));
+  EXPECT_EQ(keys.next(), Key::named(KeyName::Enter));
 }
 
 TEST_F(LineKeyboardTest, SigintIsTheKeyCtrlC) {

@@ -117,6 +117,25 @@ TEST(PlainJournalTest, ResumedInTheOtherMode) {
   }
 }
 
+// A line of any length is one answer: past the answer's 255 characters
+// the keys are refused, as typed keys are, and every later line still meets
+// its own prompt. Lines around a read's size, and one longer than a pipe
+// holds.
+TEST(PlainLongLineTest, ALongLineIsOneAnswer) {
+  const std::string rest = "\n\n5\n";
+  const RunResult typed =
+      runZkp({"--plain", "--clock", kSessionClock}, std::string(255, 'A') + rest, makeTempDir());
+  ASSERT_EQ(typed.status, 0) << typed.err;
+  ASSERT_TRUE(typed.out.ends_with("Quillon Games!\n")) << typed.out;
+  for (const std::size_t length : {4095, 4096, 4097, 70000}) {
+    SCOPED_TRACE(length);
+    const RunResult r = runZkp({"--plain", "--clock", kSessionClock},
+                               std::string(length, 'A') + rest, makeTempDir());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, typed.out);
+  }
+}
+
 TEST(PlainCommandLineTest, StandardOutputIsTheGame) {
   const std::vector<std::vector<std::string>> refused = {
       {"--plain", "--frames", "-"},
