@@ -64,8 +64,38 @@ RunEnd run(const Options& o, Prepared& p) {
   return {};
 }
 
-// Why the frames or the cast could not all be written, as an error line: a
-// full disk, a closed standard output, a pipe whose reader has gone.
+std::string writingFailed(const std::string& name, const std::string& what, int error) {
+  return "zkp: " + name + ": writing " + what + " failed" +
+         (error != 0 ? std::string(": ") + std::strerror(error) : std::string());
+}
+
+// Writes `text` to standard output, all of it; the exit status.
+int printed(const std::string& text, const char* what) {
+  errno = 0;
+  if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+    return usageError(writingFailed("standard output", what, errno));
+  }
+  return 0;
+}
+
+// Standard output is checked as it is closed: anything written to it that
+// did not reach it (a full disk, a closed output, a pipe whose reader has
+// gone) turns a run that went well into one line and status 2.
+int closedStandardOutput(int status) {
+  errno = 0;
+  bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+  int error = errno;
+  if (std::fclose(stdout) != 0 && !failed) {
+    failed = true;
+    error = errno;
+  }
+  if (!failed || status != 0) return status;
+  return usageError(writingFailed("standard output", "the output", error));
+}
+
+// Why the frames, the cast or plain mode's transcript could not all be
+// written, as an error line: a full disk, a closed standard output, a pipe
+// whose reader has gone.
 std::optional<std::string> outputFailure(const Options& o, const Prepared& p) {
   for (auto [file, path, what] : {std::tuple{p.frames.get(), &o.framesPath, "the frames"},
                                   std::tuple{p.cast.get(), &o.castPath, "the cast"}}) {
@@ -74,8 +104,10 @@ std::optional<std::string> outputFailure(const Options& o, const Prepared& p) {
     const bool failed = std::fflush(file) != 0 || std::ferror(file) != 0;
     if (!failed) continue;
     const std::string name = **path == "-" ? "standard output" : **path;
-    return "zkp: " + name + ": writing " + what + " failed" +
-           (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+    return writingFailed(name, what, errno);
+  }
+  if (p.plainText && !p.plainText->ok()) {
+    return writingFailed("standard output", "the transcript", p.plainText->error());
   }
   return std::nullopt;
 }
@@ -93,19 +125,26 @@ int finish(const Options& o, Prepared& p, RunEnd end) {
   return 0;
 }
 
-}  // namespace
-
-int runProgram(std::span<const std::string_view> args) {
+// The program, up to the closing of standard output.
+int runParsed(std::span<const std::string_view> args) {
   auto parsed = parseOptions(args);
   if (auto* error = std::get_if<std::string>(&parsed)) return usageError(*error);
   const Options& options = std::get<Options>(parsed);
-  if (options.help) return std::fputs(helpText().c_str(), stdout), 0;
-  if (options.version) return std::fputs(versionText().c_str(), stdout), 0;
+  if (options.help) return printed(helpText(), "the help");
+  if (options.version) return printed(versionText(), "the version");
 
   Prepared prepared;
   if (auto error = prepare(options, prepared)) return usageError(*error);
   if (prepared.mode == Mode::Almanac) return tellAlmanac(options, prepared);
   return finish(options, prepared, run(options, prepared));
+}
+
+}  // namespace
+
+// Everything of the run (its terminal, its files) is closed before standard
+// output is.
+int runProgram(std::span<const std::string_view> args) {
+  return closedStandardOutput(runParsed(args));
 }
 
 }  // namespace zkp

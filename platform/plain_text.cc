@@ -1,6 +1,7 @@
 #include "platform/plain_text.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "console/utf8.h"
 
@@ -195,8 +196,10 @@ void PlainText::emit(std::string_view text) {
 void PlainText::flush() {
   if (out_.empty()) return;
   if (ok_) {
+    errno = 0;
     ok_ = std::fwrite(out_.data(), 1, out_.size(), settings_.out) == out_.size() &&
           std::fflush(settings_.out) == 0;
+    if (!ok_) error_ = errno;
   }
   out_.clear();
 }

@@ -51,6 +51,8 @@ class PlainText : public Display, public FrameSink {
 
   // False once a write has failed; nothing more is written then.
   bool ok() const { return ok_; }
+  // Why the write failed (errno); 0 when it is not known.
+  int error() const { return error_; }
 
  private:
   struct Place {
@@ -84,6 +86,7 @@ class PlainText : public Display, public FrameSink {
   bool afterAnswer_ = false;  // the last wait read an answer
   std::string out_;           // what is to be written at the next flush
   bool ok_ = true;
+  int error_ = 0;
 };
 
 }  // namespace zkp

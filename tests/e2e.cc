@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -87,6 +88,38 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
   int status = 0;
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,
+                           const std::string& dir, const std::string& output) {
+  const std::string in = dir + "/.stdin", err = dir + "/.stderr";
+  writeFile(in, input);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int inFd = open(in.c_str(), O_RDONLY);
+    const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int outFd = output.empty() ? -1 : open(output.c_str(), O_WRONLY);
+    if (inFd < 0 || errFd < 0 || (!output.empty() && outFd < 0)) _exit(126);
+    if (dup2(inFd, 0) < 0 || dup2(errFd, 2) < 0) _exit(126);
+    if (outFd >= 0 ? dup2(outFd, 1) < 0 : close(1) != 0) _exit(126);
+    for (int fd : {inFd, errFd, outFd}) {
+      if (fd > 2) close(fd);
+    }
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(zkpBinary())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  RunResult result;
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.err = readFile(err);
+  std::remove(in.c_str());
+  std::remove(err.c_str());
   return result;
 }
 

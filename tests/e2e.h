@@ -30,6 +30,12 @@ std::vector<std::string> zkpCommand();
 RunResult runZkp(const std::vector<std::string>& args, const std::string& input = "",
                  const std::string& dir = "");
 
+// Runs the binary zkpBinary() with `args` in `dir`, `input` on standard
+// input (from a file) and standard output on the file at `output`, or
+// closed (`>&-`) where `output` is empty. The output is not read back.
+RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,
+                           const std::string& dir, const std::string& output);
+
 // A fresh empty directory under the system's temporary one, removed with
 // everything in it when the test program ends.
 std::string makeTempDir();
