@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -103,6 +104,26 @@ bool copyFile(int from, int to, std::size_t size) {
 
 std::string quoted(const std::string& path) { return "'" + path + "'"; }
 
+// A new file without a name, open to read and write, in TMPDIR (in /tmp
+// where it is unset or empty), which goes when it is closed; -1 with errno
+// set, and `where` says which directory was tried ("TMPDIR 'DIR'" or
+// "'/tmp'"). A TMPDIR that cannot be used is an error, not /tmp: the user
+// chose it, most likely for room that /tmp lacks.
+int unnamedTemporaryFile(std::string& where) {
+  const char* given = std::getenv("TMPDIR");
+  const std::string dir = given != nullptr && *given != '\0' ? given : "/tmp";
+  where = given != nullptr && *given != '\0' ? "TMPDIR " + quoted(dir) : quoted(dir);
+#if defined(O_TMPFILE) && !defined(__EMSCRIPTEN__)
+  const int fd = open(dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  // EISDIR, EOPNOTSUPP: a kernel or a file system without unnamed files.
+  if (fd >= 0 || (errno != EISDIR && errno != EOPNOTSUPP && errno != EINVAL)) return fd;
+#endif
+  std::string path = dir + "/zkp-journal.XXXXXX";
+  const int named = mkostemp(path.data(), O_CLOEXEC);
+  if (named >= 0) unlink(path.c_str());
+  return named;
+}
+
 // Keeps the journal held by `fd` (`all` bytes) in PATH.torn, then cuts it
 // to its first `keep` bytes; an error line.
 std::optional<std::string> dropTornLine(const std::string& path, int fd, std::size_t all,
@@ -183,14 +204,12 @@ std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(const std:
   struct stat st {};
   int spool = -1;
   if (standardInput && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-    std::FILE* file = std::tmpfile();
-    if (file == nullptr || (spool = dup(fileno(file))) < 0) {
-      const int error = errno;
-      if (file != nullptr) std::fclose(file);
-      return "zkp: -: cannot keep the journal read from standard input: " +
-             std::string(std::strerror(error));
+    std::string where;
+    spool = unnamedTemporaryFile(where);
+    if (spool < 0) {
+      return "zkp: -: cannot keep the journal read from standard input in " + where + ": " +
+             std::string(std::strerror(errno));
     }
-    std::fclose(file);
     stream->fd_ = spool;
     stream->owned_ = true;
   }

@@ -55,7 +55,8 @@ enum class JournalUse : std::uint8_t { Replay, Resume, Repair };
 // running game appends meanwhile are not read). Only the lines of its back
 // lines are held, so memory does not grow with the journal's length.
 // Standard input that is no regular file (a pipe) is kept, as it is first
-// read, in a temporary file that has no name and goes with the stream.
+// read, in a temporary file that has no name (in TMPDIR, or /tmp) and goes
+// with the stream.
 class JournalStream : public JournalEvents {
  public:
   ~JournalStream() override;
