@@ -24,10 +24,12 @@
 namespace zkp::fuzz {
 namespace {
 
-int lineCount(std::string_view bytes) {
-  int lines = 1;
+// The number of the input's last line: one that ends with a line feed is
+// the last where nothing follows it.
+int lastLine(std::string_view bytes) {
+  int lines = 0;
   for (char c : bytes) lines += c == '\n';
-  return lines;
+  return bytes.empty() || bytes.back() != '\n' ? lines + 1 : lines;
 }
 
 void checkRoundTrip(const JournalText& journal) {
@@ -92,7 +94,7 @@ void replay(const JournalText& journal, int lines) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const int lines = zkp::fuzz::lineCount(bytes);
+  const int lines = zkp::fuzz::lastLine(bytes);
   auto parsed = zkp::parseJournal(bytes);
   if (const auto* e = std::get_if<zkp::JournalError>(&parsed)) {
     zkp::fuzz::check(e->line >= 1 && e->line <= lines, "an error off the journal's lines");

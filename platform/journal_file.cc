@@ -60,7 +60,9 @@ bool readJournal(int fd, int spool, JournalParser& parser, FirstReading& reading
       if (const auto& e = parser.event(); e && e->kind == JournalEvent::Kind::Back) {
         reading.takenBack.emplace_back(e->from, e->line);
       }
-      reading.kept += line.size() + 1;
+      // An empty last line is torn: a repair cuts the journal before it.
+      // (One that another line follows is refused at that line.)
+      if (!line.empty()) reading.kept += line.size() + 1;
       line.clear();
     }
     line.append(block);
@@ -165,11 +167,27 @@ std::optional<std::string> lockFd(const std::string& path, int fd) {
   return "zkp: cannot lock the journal " + quoted(path) + ": " + std::strerror(errno);
 }
 
+// Why the journal at `path` could not be opened to go on with it (errno):
+// one that can be read but not written (its mode, a read-only file system)
+// is named as such, with what can still be done with it.
+std::string cannotOpen(const std::string& path) {
+  const int error = errno;
+  if (error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY) {
+    const int readable = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (readable >= 0) {
+      close(readable);
+      return "zkp: " + path + ": cannot go on with the journal: it cannot be written (" +
+             std::strerror(error) + "); --replay " + quoted(path) + " only reads it";
+    }
+  }
+  return "zkp: " + path + ": cannot read the journal: " + std::strerror(error);
+}
+
 }  // namespace
 
 std::variant<LockedJournal, std::string> LockedJournal::lock(const std::string& path) {
   const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return "zkp: " + path + ": cannot read the journal: " + std::strerror(errno);
+  if (fd < 0) return cannotOpen(path);
   LockedJournal locked(fd);
   struct stat st {};
   if (fstat(fd, &st) != 0)

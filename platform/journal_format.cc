@@ -14,6 +14,8 @@ namespace zkp {
 namespace {
 
 constexpr std::string_view kMagic = "zkp-journal";
+constexpr const char* kNotAnEvent =
+    "not a journal event (a key, clock, session, back or fault line)";
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
@@ -128,6 +130,15 @@ std::string settingText(const std::optional<ScriptClockSetting>& clock) {
   return clockSettingText(*clock);
 }
 
+// A carriage return is no part of any journal line: a journal whose line
+// ends became CR LF (an editor, a transfer in text mode) is named as such
+// rather than for what the carriage return spoils.
+JournalError strayCarriageReturn(int line) {
+  return JournalError{line,
+                      "a stray carriage return (a journal's lines end in a line feed alone, "
+                      "not CR LF)"};
+}
+
 // The header; an error for a foreign file or another version.
 std::variant<JournalHeader, JournalError> parseHeader(std::string_view line) {
   const JournalError foreign{1, "not a zkp journal (its first line is no journal header)"};
@@ -135,12 +146,13 @@ std::variant<JournalHeader, JournalError> parseHeader(std::string_view line) {
     return foreign;
   }
   const std::string_view rest = line.substr(kMagic.size() + 1);
-  const std::string_view version = rest.substr(0, rest.find(' '));
+  const std::string_view version = rest.substr(0, rest.find_first_of(" \r"));
   if (version != std::to_string(kJournalVersion)) {
     return JournalError{1, "journal version '" + std::string(version) +
                                "' is not known here (this zkp reads version " +
                                std::to_string(kJournalVersion) + ")"};
   }
+  if (line.find('\r') != std::string_view::npos) return strayCarriageReturn(1);
   const std::string_view clock = rest.substr(version.size());
   JournalHeader header;
   if (clock == " clock local") return header;
@@ -223,9 +235,23 @@ bool JournalParser::take(std::string_view line, bool ended) {
     error_ = JournalError{line_, cutShort.message, true};
     return false;
   }
+  // An empty line is torn (a write that reached the file as its line feed
+  // alone) only where it is the last: what it is is known at the next line.
+  if (emptyLine_ != 0) {
+    error_ = JournalError{emptyLine_, kNotAnEvent};
+    return false;
+  }
+  if (line.empty()) {
+    emptyLine_ = line_;
+    return true;
+  }
+  if (line.find('\r') != std::string_view::npos) {
+    error_ = strayCarriageReturn(line_);
+    return false;
+  }
   std::optional<JournalEvent> event = parseEvent(line);
   if (!event) {
-    error_ = JournalError{line_, "not a journal event (a key, clock, session, back or fault line)"};
+    error_ = JournalError{line_, kNotAnEvent};
     return false;
   }
   // The header is no event to take back.
@@ -241,6 +267,7 @@ bool JournalParser::take(std::string_view line, bool ended) {
 bool JournalParser::finish() {
   if (!error_ && line_ == 0)
     error_ = JournalError{1, "the journal is empty: it has no header line"};
+  if (!error_ && emptyLine_ != 0) error_ = JournalError{emptyLine_, "the last line is empty", true};
   return !error_;
 }
 

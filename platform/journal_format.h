@@ -157,7 +157,8 @@ inline constexpr std::size_t kMaxJournalLine = 1024;
 // journal holds: a missing or foreign header, another version (reported
 // before anything else is read), an event that cannot be read, a back line
 // that does not name an earlier event line, a line longer than any journal
-// line, a last line without its line feed.
+// line, a carriage return, a last line without its line feed or empty (both
+// torn: dropping the line leaves a journal that reads).
 class JournalParser {
  public:
   // Takes the next line, without its line feed; `ended`: it had one (only
@@ -174,6 +175,7 @@ class JournalParser {
 
  private:
   int line_ = 0;
+  int emptyLine_ = 0;  // an empty line just taken: an error, torn where it is the last
   JournalHeader header_;
   std::optional<JournalEvent> event_;
   std::optional<JournalError> error_;

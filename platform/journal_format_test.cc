@@ -138,6 +138,7 @@ struct BadJournal {
   std::string bytes;
   int line;
   std::string_view message;  // a part of the message
+  bool torn = false;         // dropping the line would mend it
 };
 
 TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
@@ -153,9 +154,21 @@ TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
       {"zkp-journal 1 clock noon\n", 1, "clock"},
       {"zkp-journal 1 clock 12:00:00.00\n", 1, "clock"},
       {"zkp-journal 1 clock local", 1, "cut short"},
-      {head + key + "key 12:00:00.07 <Ent", 3, "cut short"},
-      {head + key + "clock 12:00:00.07", 3, "cut short"},
-      {head + "\n", 2, "not a journal event"},
+      {head + key + "key 12:00:00.07 <Ent", 3, "cut short", true},
+      {head + key + "clock 12:00:00.07", 3, "cut short", true},
+      // An empty line is torn as the last line only.
+      {head + "\n", 2, "the last line is empty", true},
+      {head + key + "\n", 3, "the last line is empty", true},
+      {head + "\n" + key, 2, "not a journal event"},
+      {head + "\n\n", 2, "not a journal event"},
+      // CR LF line ends are named, after the version and wherever they are.
+      {"zkp-journal 1 clock local\r\n" + key, 1, "a stray carriage return"},
+      {"zkp-journal 1\r\n", 1, "a stray carriage return"},
+      {"zkp-journal 2 clock local\r\n", 1, "version '2'"},
+      {"ZKP Monday Blitz\r\n", 1, "not a zkp journal"},
+      {head + key + "clock 12:00:00.00\r\n", 3, "a stray carriage return"},
+      {head + "key 12:00:00.00 A\rB\n", 2, "a stray carriage return"},
+      {head + "fault openCard open Disk full\r\n", 2, "a stray carriage return"},
       {head + "tick 12:00:00.00\n", 2, "not a journal event"},
       {head + "key 12:00:00.00\n", 2, "not a journal event"},
       {head + "key 12:00:00.00 \n", 2, "not a journal event"},
@@ -164,7 +177,6 @@ TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
       {head + "key 25:00:00.00 A\n", 2, "not a journal event"},
       {head + key + "clock 12:00:00.00+7\n", 3, "not a journal event"},
       {head + key + "clock  12:00:00.00\n", 3, "not a journal event"},
-      {head + key + "clock 12:00:00.00\r\n", 3, "not a journal event"},
       {head + key + "session\n", 3, "not a journal event"},
       {head + key + "back\n", 3, "not a journal event"},
       {head + key + "back 02\n", 3, "not a journal event"},
@@ -178,7 +190,6 @@ TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
       {head + "fault openCard open disk full\n", 2, "not a journal event"},
       {head + "fault open-Card open Disk full\n", 2, "not a journal event"},
       {head + "fault  open Disk full\n", 2, "not a journal event"},
-      {head + "fault openCard open Disk full\r\n", 2, "not a journal event"},
   };
   for (const BadJournal& c : cases) {
     const auto parsed = parseJournal(c.bytes);
@@ -186,6 +197,7 @@ TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
     const JournalError& e = std::get<JournalError>(parsed);
     EXPECT_EQ(e.line, c.line) << c.bytes;
     EXPECT_NE(e.message.find(c.message), std::string::npos) << c.bytes << " gave " << e.message;
+    EXPECT_EQ(e.torn, c.torn) << c.bytes;
   }
 }
 

@@ -92,7 +92,8 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
 }
 
 RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,
-                           const std::string& dir, const std::string& output) {
+                           const std::string& dir, const std::string& output,
+                           const std::function<bool()>& confine) {
   const std::string in = dir + "/.stdin", err = dir + "/.stderr";
   writeFile(in, input);
   const pid_t pid = fork();
@@ -107,6 +108,7 @@ RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::stri
       if (fd > 2) close(fd);
     }
     if (chdir(dir.c_str()) != 0) _exit(126);
+    if (confine && !confine()) _exit(125);
     std::vector<char*> argv{const_cast<char*>(zkpBinary())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

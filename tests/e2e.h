@@ -2,6 +2,7 @@
 // Runs the real zkp binary for end-to-end tests: arguments, standard input,
 // a working directory; gives back the exit status and what it printed.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,12 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input 
 // Runs the binary zkpBinary() with `args` in `dir`, `input` on standard
 // input (from a file) and standard output on the file at `output`, or
 // closed (`>&-`) where `output` is empty. The output is not read back.
+// `confine`, where given, runs in the child just before the binary starts
+// (to change what the run may do); when it returns false the run does not
+// start and the status is 125.
 RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,
-                           const std::string& dir, const std::string& output);
+                           const std::string& dir, const std::string& output,
+                           const std::function<bool()>& confine = {});
 
 // A fresh empty directory under the system's temporary one, removed with
 // everything in it when the test program ends.

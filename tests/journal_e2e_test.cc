@@ -345,44 +345,57 @@ TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
   EXPECT_EQ(splitFrames(again.out).back(), uncut.frames.back());
 }
 
-// A journal whose last line is torn is refused with the way to repair it;
-// --repair keeps the file as it was in FILE.torn, drops only that line and
-// goes on, and refuses to run over a FILE.torn that exists already.
+// A journal whose last line is torn (cut short, or only its line feed) is
+// refused with the way to repair it; --repair keeps the file as it was in
+// FILE.torn, drops only that line and goes on, and refuses to run over a
+// FILE.torn that exists already.
 TEST(JournalTest, ATornLastLineIsRepairedOnlyWhenAsked) {
   const std::vector<std::string> lines = linesOf(uncut().journal);
   const std::size_t cut = 60;
   const std::string whole = joined(lines, 0, cut);
-  const std::string torn = whole + lines[cut].substr(0, lines[cut].size() / 2);
-  const std::string dir = makeTempDir();
-  writeFile(dir + "/c.zkj", torn);
-  writeFile(dir + "/rest.keys", keysOf(lines, cut));
+  struct Case {
+    std::string torn;
+    std::string why;
+  };
+  const Case cases[] = {
+      {whole + lines[cut].substr(0, lines[cut].size() / 2),
+       "the line is cut short: it has no line end"},
+      {whole + "\n", "the last line is empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string& torn = c.torn;
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/c.zkj", torn);
+    writeFile(dir + "/rest.keys", keysOf(lines, cut));
 
-  const RunResult refused = runZkp({"--resume", "c.zkj", "--script", "rest.keys"}, "", dir);
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err, "zkp: c.zkj:" + std::to_string(cut + 1) +
-                             ": the line is cut short: it has no line end (torn by a crash?); "
-                             "to drop that line and go on, use --resume 'c.zkj' --repair, which "
-                             "keeps the journal as it is in 'c.zkj.torn'\n");
-  EXPECT_EQ(readFile(dir + "/c.zkj"), torn);
+    const RunResult refused = runZkp({"--resume", "c.zkj", "--script", "rest.keys"}, "", dir);
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "zkp: c.zkj:" + std::to_string(cut + 1) + ": " + c.why +
+                               " (torn by a crash?); "
+                               "to drop that line and go on, use --resume 'c.zkj' --repair, which "
+                               "keeps the journal as it is in 'c.zkj.torn'\n");
+    EXPECT_EQ(readFile(dir + "/c.zkj"), torn);
 
-  const RunResult r =
-      runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys", "--frames", "-"}, "", dir);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  EXPECT_EQ(readFile(dir + "/c.zkj.torn"), torn);
-  EXPECT_EQ(withoutSessions(readFile(dir + "/c.zkj")), withoutSessions(uncut().journal));
-  EXPECT_EQ(splitFrames(r.out).back(), uncut().frames.back());
+    const RunResult r = runZkp(
+        {"--resume", "c.zkj", "--repair", "--script", "rest.keys", "--frames", "-"}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readFile(dir + "/c.zkj.torn"), torn);
+    EXPECT_EQ(withoutSessions(readFile(dir + "/c.zkj")), withoutSessions(uncut().journal));
+    EXPECT_EQ(splitFrames(r.out).back(), uncut().frames.back());
 
-  // A second repair would overwrite the kept original: refused.
-  writeFile(dir + "/c.zkj", torn);
-  const RunResult again =
-      runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys"}, "", dir);
-  EXPECT_EQ(again.status, 2);
-  EXPECT_EQ(again.err,
-            "zkp: 'c.zkj.torn' exists already: move it away to repair 'c.zkj' (nothing was "
-            "changed)\n");
-  EXPECT_EQ(readFile(dir + "/c.zkj"), torn);
-  EXPECT_EQ(readFile(dir + "/c.zkj.torn"), torn);
+    // A second repair would overwrite the kept original: refused.
+    writeFile(dir + "/c.zkj", torn);
+    const RunResult again =
+        runZkp({"--resume", "c.zkj", "--repair", "--script", "rest.keys"}, "", dir);
+    EXPECT_EQ(again.status, 2);
+    EXPECT_EQ(again.err,
+              "zkp: 'c.zkj.torn' exists already: move it away to repair 'c.zkj' (nothing was "
+              "changed)\n");
+    EXPECT_EQ(readFile(dir + "/c.zkj"), torn);
+    EXPECT_EQ(readFile(dir + "/c.zkj.torn"), torn);
+  }
 }
 
 // A journal that reaches the file size limit (ulimit -f) ends the run as a
@@ -635,6 +648,8 @@ std::vector<BadJournal> badJournals() {
   std::vector<std::string> noReading = lines;
   noReading.erase(noReading.begin() + static_cast<std::ptrdiff_t>(reading));
   const std::string n = std::to_string(lines.size());
+  std::string crlf;
+  for (const std::string& line : lines) crlf += line + "\r\n";
   return {
       {"missing", "<none>", ": cannot read the journal: No such file"},
       {"directory", "<dir>", ": cannot read the journal: Is a directory"},
@@ -643,6 +658,9 @@ std::vector<BadJournal> badJournals() {
       {"version", "zkp-journal 2 clock local\n" + joined(lines, 1, lines.size()),
        ":1: journal version '2'"},
       {"truncated", all.substr(0, all.size() - 1), ":" + n + ": the line is cut short"},
+      {"empty last line", all + "\n",
+       ":" + std::to_string(lines.size() + 1) + ": the last line is empty"},
+      {"CR LF line ends", crlf, ":1: a stray carriage return"},
       {"corrupt", joined(corrupt, 0, corrupt.size()), ":10: not a journal event"},
       {"reading for a key",
        joined(lines, 0, 2) + "clock 12:00:00.00\n" + joined(lines, 2, lines.size()),

@@ -1,14 +1,20 @@
 // The journal's own files, beside the game: where a journal read from a
-// pipe is kept while it is replayed.
+// pipe is kept while it is replayed, and a journal that can be read but not
+// written, to go on with.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +146,70 @@ TEST(JournalSpoolTest, ATmpdirThatCannotBeUsedIsNamed) {
     PipedReplay replay(dir, c.tmpdir, journal);
     EXPECT_EQ(replay.wait(), c.error.empty() ? 0 : 2);
     EXPECT_EQ(readFile(dir + "/err"), c.error);
+  }
+}
+
+// In the child, before the binary starts: file modes hold for root too
+// (root keeps no right to write over them).
+bool modesHold() {
+  return geteuid() != 0 || (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) == 0 &&
+                            prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) == 0);
+}
+
+// In the child: `dir` is seen through a read-only mount of its own, in a
+// mount namespace of the child's (where the user may make one).
+bool readOnlyMount(const std::string& dir) {
+  if (unshare(CLONE_NEWNS) != 0) {
+    // An unprivileged user may still have a user namespace of their own.
+    const std::string uid = std::to_string(geteuid()), gid = std::to_string(getegid());
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    std::ofstream("/proc/self/setgroups") << "deny";
+    std::ofstream("/proc/self/uid_map") << uid + " " + uid + " 1";
+    std::ofstream("/proc/self/gid_map") << gid + " " + gid + " 1";
+  }
+  return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount(dir.c_str(), dir.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, dir.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0 &&
+         chdir(dir.c_str()) == 0;  // the working directory, through the new mount
+}
+
+// A journal that can be read but not written cannot be gone on with, and
+// says so (not that it cannot be read), naming what still reads it; it is
+// left as it was. One that cannot be read either cannot be read.
+TEST(ReadOnlyJournalTest, ResumingOneThatCannotBeWrittenSaysSo) {
+  const std::string readOnly =
+      "zkp: game.zkj: cannot go on with the journal: it cannot be written (";
+  const std::string replay = "); --replay 'game.zkj' only reads it\n";
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool mounted;  // on a read-only mount
+    std::string error;
+  };
+  const Case cases[] = {
+      {"mode 0444", 0444, false, readOnly + "Permission denied" + replay},
+      {"mode 0000", 0, false, "zkp: game.zkj: cannot read the journal: Permission denied\n"},
+      {"a read-only file system", 0644, true, readOnly + "Read-only file system" + replay},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = makeTempDir();
+    const std::string journal = shortJournal(dir);
+    ASSERT_EQ(chmod((dir + "/game.zkj").c_str(), c.mode), 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--resume", "game.zkj", "--script", "/dev/null"},
+          std::vector<std::string>{"--resume", "game.zkj", "--repair", "--script", "/dev/null"}}) {
+      SCOPED_TRACE(args.size());
+      const RunResult r = runZkpWithOutput(
+          args, "", dir, "/dev/null", [&] { return c.mounted ? readOnlyMount(dir) : modesHold(); });
+      // The read-only mount comes last: nothing else is passed over.
+      if (r.status == 125) GTEST_SKIP() << "cannot make " << c.name << " here";
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, c.error);
+      chmod((dir + "/game.zkj").c_str(), 0644);
+      EXPECT_EQ(readFile(dir + "/game.zkj"), journal);
+      chmod((dir + "/game.zkj").c_str(), c.mode);
+    }
   }
 }
 
