@@ -25,7 +25,8 @@ install: build-release
 uninstall: build-release
 	@bash packaging/uninstall.sh build/release "$(PREFIX)" "$(DESTDIR)"
 
-# The Debian package, build/zkp_VERSION-1_ARCH.deb (CPack's DEB generator).
+# The Debian package, build/zkp_VERSION_ARCH.deb, and its source package:
+# dpkg-buildpackage on a copy of the tree (debian/).
 deb:
 	@JOBS=$(JOBS) bash packaging/make-deb.sh
 

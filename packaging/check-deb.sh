@@ -1,23 +1,55 @@
 #!/usr/bin/env bash
-# Checks the package that `make deb` built: lintian (an error fails), then
-# the package unpacked into a scratch root, where the binary must give the
-# package's version and the man page must lint clean.
-#   packaging/check-deb.sh [PACKAGE]      (default: the one in build/)
+# Checks what `make deb` built. lintian on the .changes, the source package
+# and the binary package: an error or a warning fails. Then the package
+# unpacked into a scratch root, where the binary must give the package's
+# version, the man page must lint clean, and the desktop entry and the
+# AppStream metainfo must validate. Last, the package's own tests
+# (debian/tests) with autopkgtest on this machine (its null server): the
+# binary package installed for them and whatever the run installed purged
+# again after it, so that the machine is left as it was found. A zkp
+# installed before is never touched: the script stops and says so.
+#   packaging/check-deb.sh [CHANGES]      (default: the one in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 shopt -s nullglob
-if [ $# -gt 0 ]; then debs=("$1"); else debs=(build/zkp_*.deb); fi
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
+if [ $# -gt 0 ]; then found=("$1"); else found=(build/zkp_*.changes); fi
+if [ ${#found[@]} -ne 1 ] || [ ! -f "${found[0]}" ]; then
   echo "check-deb.sh: no single package in build/ (make deb makes it)" >&2
   exit 1
 fi
-deb=${debs[0]}
+changes=${found[0]}
+debs=($(sed -n 's/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* \(zkp_.*\.deb\)$/\1/p' "$changes"))
+if [ ${#debs[@]} -ne 1 ]; then
+  echo "check-deb.sh: $changes lists ${#debs[@]} zkp packages, not one" >&2
+  exit 1
+fi
+deb=$(dirname "$changes")/${debs[0]}
+if dpkg-query -W -f '${Status}\n' zkp 2>/dev/null | grep -q ' installed$'; then
+  echo "check-deb.sh: zkp is installed on this machine and autopkgtest would replace it;" \
+       "remove it first (sudo apt-get remove zkp)" >&2
+  exit 1
+fi
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
-echo "== lintian $deb"
-lintian --fail-on error --info "$deb"
+echo "== lintian $changes"
+lintian --fail-on error,warning --info "$changes"
 
-root=$(mktemp -d "${TMPDIR:-/tmp}/zkp-root.XXXXXX")
-trap 'rm -rf "$root"' EXIT
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zkp-check.XXXXXX")
+installed() { dpkg-query -W -f '${db:Status-Abbrev} ${Package}\n' | awk '$1 ~ /^.i/ {print $2}' | sort; }
+installed >"$scratch/before"
+restore() {
+  installed >"$scratch/after"
+  local added
+  added=$(comm -13 "$scratch/before" "$scratch/after")
+  if [ -n "$added" ]; then
+    # shellcheck disable=SC2086
+    DEBIAN_FRONTEND=noninteractive bash scripts/quietly.sh $sudo apt-get purge -y -qq $added
+  fi
+  $sudo rm -rf "$scratch"
+}
+trap restore EXIT
+root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 
 version=$(dpkg-deb -f "$deb" Version)
@@ -40,5 +72,16 @@ zcat "$page" | grep -q "^\.TH ZKP 6 .*\"zkp ${version%-*}\"" || {
   echo "check-deb.sh: the man page does not give version ${version%-*}" >&2
   exit 1
 }
+echo "== desktop entry and metainfo"
 desktop-file-validate "$root/usr/share/applications/zkp.desktop"
-echo "check-deb.sh: $deb is fine"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.zkp.zkp.metainfo.xml"
+
+echo "== autopkgtest $changes"
+status=0
+bash scripts/quietly.sh $sudo autopkgtest --output-dir "$scratch/out" "$changes" -- null || status=$?
+[ ! -f "$scratch/out/summary" ] || cat "$scratch/out/summary"
+if [ "$status" -ne 0 ]; then
+  echo "check-deb.sh: autopkgtest failed (status $status; its output is above)" >&2
+  exit 1
+fi
+echo "check-deb.sh: $changes is fine"

@@ -2,12 +2,13 @@
 # Installs the Debian packages the build needs, only those that are missing.
 #   scripts/install-deps.sh [fuzz|bench|lint|deb|web|browser]...
 # With no argument: what `make play` and `make test` need (the tests lint
-# the man page, run the bash completion and hold the character table to
-# the Unicode data files, which `make char-width` also reads). Each
+# the man page, the desktop entry and the AppStream metainfo, run the bash
+# completion and hold the character table to the Unicode data files, which
+# `make char-width` also reads). Each
 # argument adds the packages of one more target: fuzz (clang and
 # libFuzzer's runtime), bench (Google Benchmark), lint (clang-tidy,
-# clang-format, cppcheck), deb (dpkg-shlibdeps and
-# dpkg-buildflags, lintian, the desktop entry's check), web (emscripten, and
+# clang-format, cppcheck), deb (dpkg-buildpackage
+# and debhelper, lintian, autopkgtest), web (emscripten, and
 # Node, whose npm fetches the pinned widget; the page's server is Python's),
 # browser (chromium for the browser tests). A package manager lock that
 # another run holds is waited for, up to five minutes (scripts/apt-get.sh).
@@ -16,13 +17,13 @@ set -euo pipefail
 # python3 checks the almanac's pages, chromium shows its web page headless.
 packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3
           chromium
-          groff-base mandoc bash-completion unicode-data)
+          groff-base mandoc bash-completion unicode-data desktop-file-utils appstream)
 for extra in "$@"; do
   case "$extra" in
     fuzz) packages+=(clang libclang-rt-14-dev) ;;
     bench) packages+=(libbenchmark-dev time) ;;
     lint) packages+=(clang-tidy clang-format cppcheck) ;;
-    deb) packages+=(dpkg-dev lintian desktop-file-utils) ;;
+    deb) packages+=(dpkg-dev debhelper lintian autopkgtest) ;;
     web) packages+=(emscripten nodejs) ;;
     browser) packages+=(chromium) ;;
     *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, deb, web or browser)" >&2; exit 2 ;;

@@ -184,6 +184,21 @@ TEST(ScriptModeTest, ChampionScreenTakesOneArrowKey) {
   EXPECT_EQ(run.result.out, golden("champion.frames"));
 }
 
+// From the welcome to the exit with match text off: one whole show of
+// quick results, its card file, the title moved by match 6. The Debian
+// package's autopkgtest (debian/tests/quick-show) plays the installed
+// binary on the same files.
+TEST(ScriptModeTest, AWholeShowOfQuickResults) {
+  const std::string dir = makeTempDir();
+  const RunResult r = runZkp({"--script", ZKP_GOLDEN_DIR "/quick_show.keys", "--frames", "-",
+                              "--clock", "12:00:00.00+7"},
+                             "", dir);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, golden("quick_show.frames"));
+  EXPECT_EQ(readFile(dir + "/Show.html"), golden("quick_show.card"));
+}
+
 TEST(ScriptModeTest, BankruptcyAfterCampaignsStartsANewGame) {
   // 41 prime-time campaigns of 1000000 take the 40000000 below 0.
   std::string script = "Ace\n\n";
