@@ -44,7 +44,7 @@ restore() {
   added=$(comm -13 "$scratch/before" "$scratch/after")
   if [ -n "$added" ]; then
     # shellcheck disable=SC2086
-    DEBIAN_FRONTEND=noninteractive bash scripts/quietly.sh $sudo apt-get purge -y -qq $added
+    bash scripts/apt-get.sh purge -y -qq $added
   fi
   $sudo rm -rf "$scratch"
 }
