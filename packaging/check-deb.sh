@@ -18,7 +18,7 @@ if [ ${#found[@]} -ne 1 ] || [ ! -f "${found[0]}" ]; then
   exit 1
 fi
 changes=${found[0]}
-debs=($(sed -n 's/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* \(zkp_.*\.deb\)$/\1/p' "$changes"))
+mapfile -t debs < <(sed -n 's/^ [0-9a-f]\{32\} [0-9]* [^ ]* [^ ]* \(zkp_.*\.deb\)$/\1/p' "$changes")
 if [ ${#debs[@]} -ne 1 ]; then
   echo "check-deb.sh: $changes lists ${#debs[@]} zkp packages, not one" >&2
   exit 1
