@@ -41,9 +41,7 @@ TEST(LineKeysTest, APartedLineGivesTheKeysOfTheWholeLine) {
   const char* const lines[] = {
       "D\xC3\xB6n \xF0\x9F\x98\x80!",  // two- and four-byte characters
       "a\033[1;5Cb\033OHc\033",        // Ctrl+Right, Home, a lone ESC
-      "\xE2"
-      "A\xF0\x9F"
-      "B",  // sequences that break off
+      "\xE2\x41\xF0\x9F\x42",          // sequences that break off: A and B after them
       "\033\033[",
       "\tx\r",
   };

@@ -79,7 +79,10 @@ class PipedReplay {
     const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
     for (const std::string& fd : entriesOf(fds)) {
       char target[4096];
-      const ssize_t n = readlink((fds + "/" + fd).c_str(), target, sizeof target);
+      std::string link = fds;
+      link += "/";
+      link += fd;
+      const ssize_t n = readlink(link.c_str(), target, sizeof target);
       if (n > 0) files.emplace_back(target, static_cast<std::size_t>(n));
     }
     return files;
