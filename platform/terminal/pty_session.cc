@@ -70,6 +70,14 @@ PtySession::PtySession(const PtyOptions& options) {
   size.ws_col = static_cast<unsigned short>(options.cols);
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ == 0) {
+    // The program starts with every signal at its default and none blocked,
+    // whatever the test runner was started with (a job put in the
+    // background by a shell without job control has SIGINT and SIGQUIT
+    // ignored, and the game keeps a signal ignored that it found ignored).
+    for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) _exit(126);
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
