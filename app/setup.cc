@@ -97,16 +97,30 @@ std::optional<std::string> checkScreenFree(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
+// A file of the run, for the checks that no two are one file.
+struct Named {
+  std::string what;  // for the error line
+  std::optional<FileIdentity> id;
+  bool output;  // the run writes it
+};
+
+// The first two of `files` that are one file, one of them written.
+std::optional<std::pair<const Named*, const Named*>> oneFile(const std::vector<Named>& files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      const Named& a = files[i];
+      const Named& b = files[j];
+      if ((a.output || b.output) && a.id && a.id == b.id) return std::pair{&a, &b};
+    }
+  }
+  return std::nullopt;
+}
+
 // An output that is the journal, the key script or another output would
-// overwrite it: the frames, the cast and the card file must each be a file
-// of their own (regular files only: `--script - --frames -` on one
-// terminal is fine).
-std::optional<std::string> checkOwnFiles(const Options& o, Prepared&) {
-  struct Named {
-    std::string what;
-    std::optional<FileIdentity> id;
-    bool output;
-  };
+// overwrite it: the frames, the cast, the card file of a run that writes
+// one and a journal that is written must each be a file of their own
+// (regular files only: `--script - --frames -` on one terminal is fine).
+std::optional<std::string> checkOwnFiles(const Options& o, Prepared& p) {
   std::vector<Named> files;
   auto add = [&](const std::optional<std::string>& path, const std::string& what, bool output,
                  bool standardOutput) {
@@ -116,36 +130,47 @@ std::optional<std::string> checkOwnFiles(const Options& o, Prepared&) {
   add(o.journalPath  ? o.journalPath
       : o.resumePath ? o.resumePath
                      : o.replayPath,
-      "the journal", false, false);
+      "the journal", !o.replayPath, false);
   add(o.scriptPath, "the key script", false, false);
   add(o.framesPath, "the frames", true, true);
   add(o.castPath, "the cast", true, true);
-  add(std::string("Show.html"), "the card file", true, true);
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    for (std::size_t j = i + 1; j < files.size(); ++j) {
-      const Named& a = files[i];
-      const Named& b = files[j];
-      if ((a.output || b.output) && a.id && a.id == b.id) {
-        return "zkp: " + a.what + " and " + b.what + " are one file; give each a file of its own";
-      }
-    }
+  // A replay keeps its card in memory.
+  if (p.mode != Mode::Replay && p.mode != Mode::Almanac) {
+    add(std::string("Show.html"), "the card file", true, true);
+  }
+  if (auto same = oneFile(files)) {
+    return "zkp: " + same->first->what + " and " + same->second->what +
+           " are one file; give each a file of its own";
   }
   return std::nullopt;
 }
 
-// Opens the frames and cast files and starts a new journal.
+// Starts a new journal, then opens the frames and cast files, emptied only
+// once all are open: a run refused here takes back the journal and the
+// files it made, and leaves the others as they were.
 std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
-  for (auto [path, file, what] : {std::tuple{&o.framesPath, &p.frames, "frames"},
-                                  std::tuple{&o.castPath, &p.cast, "the cast"}}) {
-    if (!*path) continue;
-    auto opened = openOutputFile(**path, what);
-    if (auto* error = std::get_if<std::string>(&opened)) return *error;
-    *file = std::get<OutputFile>(std::move(opened));
-  }
   if (o.journalPath) {
     auto created = JournalWriter::create(*o.journalPath, JournalHeader{p.clock});
     if (auto* error = std::get_if<std::string>(&created)) return *error;
     p.writer = std::get<std::unique_ptr<JournalWriter>>(std::move(created));
+  }
+  std::vector<std::string> made;
+  for (auto [path, file, what] : {std::tuple{&o.framesPath, &p.frames, "frames"},
+                                  std::tuple{&o.castPath, &p.cast, "the cast"}}) {
+    if (!*path) continue;
+    bool isNew = false;
+    auto opened = openOutputFile(**path, what, &isNew);
+    if (isNew) made.push_back(writtenPath(**path).value_or(**path));
+    if (auto* error = std::get_if<std::string>(&opened)) {
+      p.frames.reset();
+      for (const std::string& name : made) ::unlink(name.c_str());
+      if (p.writer) p.writer->discard();
+      return *error;
+    }
+    *file = std::get<OutputFile>(std::move(opened));
+  }
+  for (const OutputFile* file : {&p.frames, &p.cast}) {
+    if (*file) emptyOutputFile(file->get());
   }
   if (o.resumePath) p.writer = JournalWriter::appendTo(*o.resumePath, std::move(*p.locked));
   return std::nullopt;
@@ -168,14 +193,23 @@ std::optional<std::string> openTerminal(const Options& o, Prepared& p) {
   return "zkp: " + error;
 }
 
-// The almanac's pages may not be written over the journal they tell of.
+// The almanac's pages may not be written over the journal they tell of,
+// nor over each other.
 std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
   if (!o.almanacPath) return std::nullopt;
+  const Named journal{"", fileIdentity(*o.almanacPath, false), false};
+  std::vector<Named> pages;
   for (auto [path, option] : {std::pair{&o.htmlPath, "--html"}, {&o.jsonPath, "--json"}}) {
-    if (*path && *path != "-" && *o.almanacPath != "-" && sameFile(**path, *o.almanacPath)) {
-      return "zkp: " + std::string(option) + " '" + **path +
-             "' is the journal itself; give another file";
+    if (!*path) continue;
+    Named page{std::string(option) + " '" + **path + "'", fileIdentity(**path, true), true};
+    if (oneFile({journal, page})) {
+      return "zkp: " + page.what + " is the journal itself; give another file";
     }
+    pages.push_back(std::move(page));
+  }
+  if (auto same = oneFile(pages)) {
+    return "zkp: " + same->first->what + " and " + same->second->what +
+           " are one file; give each page a file of its own";
   }
   return std::nullopt;
 }

@@ -11,6 +11,7 @@
 #include "platform/journal.h"
 #include "platform/journal_card_store.h"
 #include "platform/journal_gates.h"
+#include "platform/memory_card.h"
 #include "platform/null_seams.h"
 #include "screens/game_loop.h"
 
@@ -56,7 +57,7 @@ struct Plan {
   bool resumed = false;                // nothing is shown or framed until the journal runs out
   std::optional<double> replaySpeed;   // a replay: its cast keeps the journal's time
   CareerListener* listener = nullptr;  // told the career's facts
-  bool keepsCard = true;               // false: no card file is written
+  bool cardOnDisk = true;  // false: the card is kept in memory (a run that only reads)
 };
 
 // The seams of one run, layered from its plan, and the game.
@@ -95,7 +96,7 @@ class Run {
   std::optional<WaitMarks> waitMarks_;
   std::optional<BothFrames> bothFrames_;
   DiskCardStore card_;
-  NoCardStore noCard_;
+  MemoryCard memoryCard_;
   std::optional<JournalCardStore> journalCard_;
 };
 
@@ -157,7 +158,7 @@ RunEnd Run::play() {
   Keyboard& keys = stepping_ ? static_cast<Keyboard&>(*stepping_) : session_->keyboard();
   Display& display = wireDisplay();
   FrameSink* frames = wireFrames();
-  CardStore* card = plan_.keepsCard ? static_cast<CardStore*>(&card_) : &noCard_;
+  CardStore* card = plan_.cardOnDisk ? static_cast<CardStore*>(&card_) : &memoryCard_;
   Console console({keys, display, journalCard_.emplace(*card, *session_), frames});
   journalCard_->watch(console);
   Random random(session_->clock());
@@ -235,13 +236,15 @@ RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player&
 RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerListener& listener) {
   Plan plan = replayOf(path, journal, Player{}, RunOutputs{});
   plan.listener = &listener;
-  plan.keepsCard = false;
+  plan.cardOnDisk = false;
   return Run(plan, std::nullopt).play();
 }
 
 RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Player& player,
                      double speed, const RunOutputs& out) {
   Plan plan = replayOf(path, journal, player, out);
+  // A replay only reads: the watcher's own Show.html stays as it is.
+  plan.cardOnDisk = false;
   std::optional<SteadyPacer> pacer;
   if (player.stopKey != nullptr) plan.session.pacer = &pacer.emplace(*player.stopKey, speed);
   plan.replaySpeed = speed;

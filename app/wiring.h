@@ -72,7 +72,7 @@ RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerLis
 
 // The game of the journal at `path` played back with no one's keys; at the
 // journal's pace times `speed` when the player watches (player.stopKey),
-// otherwise at once.
+// otherwise at once. It writes only `out`: its card is kept in memory.
 RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Player& player,
                      double speed, const RunOutputs& out);
 

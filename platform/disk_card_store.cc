@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files.h"
+
 namespace zkp {
 namespace {
 
@@ -26,21 +28,6 @@ CardFault faultFor(int error) {
     case EFBIG: return CardFault::DiskFull;
     default: return CardFault::DeviceIO;
   }
-}
-
-// A symbolic link that the kernel's protected_symlinks would not follow:
-// one in a world-writable sticky directory (such as /tmp) that belongs
-// neither to the player nor to the directory's owner. The rule holds here
-// even where that protection is off.
-bool isProtectedLink(const std::string& path) {
-  struct stat link {};
-  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return false;
-  const std::size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  struct stat parent {};
-  if (::stat(dir.c_str(), &parent) != 0) return false;
-  const bool sticky = (parent.st_mode & S_ISVTX) != 0 && (parent.st_mode & S_IWOTH) != 0;
-  return sticky && link.st_uid != ::geteuid() && link.st_uid != parent.st_uid;
 }
 
 }  // namespace

@@ -146,6 +146,22 @@ std::optional<std::string> dropTornLine(const std::string& path, int fd, std::si
   return std::nullopt;
 }
 
+// Why a journal to read could not be opened, where it is a link to nothing.
+std::optional<std::string> danglingJournal(const std::string& path) {
+  const std::optional<std::string> target = danglingTarget(path);
+  if (!target) return std::nullopt;
+  return "zkp: " + path + ": cannot read the journal: it is a dangling symbolic link to " +
+         quoted(*target);
+}
+
+// True when a game holds the journal open under its lock (see lockFd).
+bool heldByGame(int fd) {
+  struct flock held {};
+  held.l_type = F_WRLCK;
+  held.l_whence = SEEK_SET;
+  return fcntl(fd, F_GETLK, &held) == 0 && held.l_type != F_UNLCK;
+}
+
 std::string heldBy(int fd) {
   struct flock held {};
   held.l_type = F_WRLCK;
@@ -172,6 +188,9 @@ std::optional<std::string> lockFd(const std::string& path, int fd) {
 // is named as such, with what can still be done with it.
 std::string cannotOpen(const std::string& path) {
   const int error = errno;
+  if (error == ENOENT) {
+    if (auto dangling = danglingJournal(path)) return *dangling;
+  }
   if (error == EACCES || error == EROFS || error == EPERM || error == ETXTBSY) {
     const int readable = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (readable >= 0) {
@@ -217,6 +236,10 @@ std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(const std:
                                    : open(path.c_str(), O_RDONLY | O_CLOEXEC);
   stream->fd_ = fd;
   stream->owned_ = locked == nullptr && !standardInput;
+  if (fd < 0 && errno == ENOENT) {
+    if (auto dangling = danglingJournal(path)) return *dangling;
+    errno = ENOENT;
+  }
   if (fd < 0) return "zkp: " + path + ": cannot read the journal: " + std::strerror(errno);
   // What cannot be read twice is kept as it is read.
   struct stat st {};
@@ -243,14 +266,19 @@ std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(const std:
   stream->begin_ = start > 0 ? static_cast<std::size_t>(start) : 0;
   stream->size_ = stream->begin_ + reading.kept;
   const std::optional<JournalError>& e = parser.error();
-  if (e && e->torn && use == JournalUse::Repair && locked != nullptr) {
-    if (auto failed = dropTornLine(path, fd, reading.all, reading.kept)) return *failed;
-  } else if (e && e->torn && use != JournalUse::Replay) {
-    return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message +
-           " (torn by a crash?); to drop that line and go on, use --resume " + quoted(path) +
-           " --repair, which keeps the journal as it is in " + quoted(path + ".torn");
-  } else if (e) {
-    return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message;
+  // A game that is writing the journal may be in the middle of a line: a
+  // journal that a live game holds is read up to its last whole line.
+  const bool live = e && e->torn && locked == nullptr && heldByGame(fd);
+  if (e && !live) {
+    if (e->torn && use == JournalUse::Repair && locked != nullptr) {
+      if (auto failed = dropTornLine(path, fd, reading.all, reading.kept)) return *failed;
+    } else if (e->torn && !standardInput) {
+      return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message +
+             " (torn by a crash?); to drop that line and go on, use --resume " + quoted(path) +
+             " --repair, which keeps the journal as it is in " + quoted(path + ".torn");
+    } else {
+      return "zkp: " + path + ":" + std::to_string(e->line) + ": " + e->message;
+    }
   }
   stream->header_ = parser.header();
   stream->takenBack_ = joined(std::move(reading.takenBack));
@@ -325,6 +353,11 @@ namespace {
 
 std::string createError(const std::string& path, int error) {
   if (error == EEXIST) {
+    // A new journal is never written through a link, even one to nothing.
+    if (const std::optional<std::string> target = danglingTarget(path)) {
+      return "zkp: the journal " + quoted(path) + " is a dangling symbolic link to " +
+             quoted(*target) + "; give the journal a name of its own";
+    }
     return "zkp: the journal " + quoted(path) +
            " exists already; to go on with its game, use --resume " + quoted(path);
   }

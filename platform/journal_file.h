@@ -95,8 +95,11 @@ class JournalStream : public JournalEvents {
 
 // Reads the journal at `path` ("-": standard input) through and checks it,
 // as a stream of any length; through `locked` where the run holds it
-// (resume and repair). An error line ready to show (no line end) naming the
-// file, and the line where there is one. The stream reads through `locked`
+// (resume and repair). A journal that a live game holds under its lock is
+// read up to its last whole line, the game being in the middle of writing
+// the next; a torn last line in one that nobody holds is an error naming
+// --repair. An error line ready to show (no line end) naming the file, and
+// the line where there is one. The stream reads through `locked`
 // again, so it must stay open (in the journal's writer) as long as the
 // stream is read.
 std::variant<std::unique_ptr<JournalStream>, std::string> loadJournal(

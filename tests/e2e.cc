@@ -1,6 +1,7 @@
 #include "tests/e2e.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,8 +30,10 @@ std::vector<std::string> zkpCommand() {
   return words;
 }
 
-RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
-                 const std::string& dir) {
+namespace {
+
+RunResult run(const std::vector<std::string>& args, const std::string& input,
+              const std::string& dir, int uid) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
   const std::vector<std::string> command = zkpCommand();
@@ -40,6 +43,10 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    if (uid >= 0) {
+      const auto id = static_cast<uid_t>(uid);
+      if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(125);
+    }
     if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.reserve(command.size() + args.size() + 1);
@@ -89,6 +96,17 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
   waitpid(pid, &status, 0);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
+}
+
+}  // namespace
+
+RunResult runZkp(const std::vector<std::string>& args, const std::string& input,
+                 const std::string& dir) {
+  return run(args, input, dir, -1);
+}
+
+RunResult runZkpAs(uid_t uid, const std::vector<std::string>& args, const std::string& dir) {
+  return run(args, "", dir, static_cast<int>(uid));
 }
 
 RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,

@@ -2,6 +2,8 @@
 // Runs the real zkp binary for end-to-end tests: arguments, standard input,
 // a working directory; gives back the exit status and what it printed.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +42,11 @@ RunResult runZkp(const std::vector<std::string>& args, const std::string& input 
 RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,
                            const std::string& dir, const std::string& output,
                            const std::function<bool()>& confine = {});
+
+// As runZkp with nothing on standard input, as the user `uid` (and the
+// group of that number, no other): for what root may do and others may
+// not. Status 125 when the process cannot become that user (not root).
+RunResult runZkpAs(uid_t uid, const std::vector<std::string>& args, const std::string& dir);
 
 // A fresh empty directory under the system's temporary one, removed with
 // everything in it when the test program ends.

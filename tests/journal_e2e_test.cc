@@ -114,15 +114,57 @@ TEST(JournalTest, TheShortGameIsWhatTheTestsNeed) {
   EXPECT_NE(u.journal.find("\nclock "), std::string::npos);
 }
 
-TEST(JournalTest, AReplayGivesTheRunsFramesAndCardAgain) {
+// A replay only reads: it gives the run's frames again, keeps its card in
+// memory and leaves the watcher's own Show.html, whatever it is, as it was.
+TEST(JournalTest, AReplayGivesTheRunsFramesAgainAndWritesNoCard) {
+  struct Case {
+    const char* name;
+    int (*make)(const std::string& path);  // puts the watcher's Show.html there
+  };
+  const Case cases[] = {
+      {"their own card", [](const std::string& path) { return writeFile(path, "mine\n"), 0; }},
+      {"a directory", [](const std::string& path) { return mkdir(path.c_str(), 0755); }},
+      {"a link to a full disk",
+       [](const std::string& path) { return symlink("/dev/full", path.c_str()); }},
+      {"a FIFO that no one reads",
+       [](const std::string& path) { return mkfifo(path.c_str(), 0644); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string dir = makeTempDir();
+    writeFile(dir + "/game.zkj", uncut().journal);
+    ASSERT_EQ(c.make(dir + "/Show.html"), 0);
+    struct stat before {};
+    ASSERT_EQ(lstat((dir + "/Show.html").c_str(), &before), 0);
+    const RunResult r = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(splitFrames(r.out), uncut().frames);
+    struct stat after {};
+    ASSERT_EQ(lstat((dir + "/Show.html").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    if (S_ISREG(after.st_mode)) {
+      EXPECT_EQ(readFile(dir + "/Show.html"), "mine\n");
+    }
+    EXPECT_EQ(readFile(dir + "/game.zkj"), uncut().journal);
+  }
+}
+
+// ... and works in a directory where the watcher may write nothing (root
+// writes anywhere, so the replay runs as user 65534).
+TEST(JournalTest, AReplayWorksInADirectoryThatCannotBeWritten) {
   const std::string dir = makeTempDir();
   writeFile(dir + "/game.zkj", uncut().journal);
-  const RunResult r = runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+  ASSERT_EQ(chmod((dir + "/game.zkj").c_str(), 0644), 0);
+  ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+  const RunResult r = geteuid() == 0
+                          ? runZkpAs(65534, {"--replay", "game.zkj", "--frames", "-"}, dir)
+                          : runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
+  if (r.status == 125) GTEST_SKIP() << "cannot switch to user 65534";
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(splitFrames(r.out), uncut().frames);
-  EXPECT_EQ(readFile(dir + "/Show.html"), uncut().card);
-  EXPECT_EQ(readFile(dir + "/game.zkj"), uncut().journal);
+  EXPECT_FALSE(std::filesystem::exists(dir + "/Show.html"));
 }
 
 // Cut after every line before the game's end, the journal resumes with the
@@ -579,12 +621,20 @@ TEST(JournalTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneLine) {
 }
 
 // An output that is the journal, the key script or another output is
-// refused before anything is written; the files are left as they were.
+// refused before anything is written, however it is named: another
+// spelling, a link, a chain of links, a link to a file yet to be made. The
+// files are left as they were and none is made.
 TEST(JournalTest, AnOutputThatIsAnotherFileOfTheRunIsRefused) {
   const std::string dir = makeTempDir();
   writeFile(dir + "/c.zkj", uncut().journal);
   writeFile(dir + "/keys", "Ace\n");
-  ASSERT_EQ(symlink("c.zkj", (dir + "/link.zkj").c_str()), 0);
+  for (auto [target, link] : {std::pair{"c.zkj", "link.zkj"},
+                              {"a.out", "b.lnk"},
+                              {"Show.html", "fr"},
+                              {"fr", "fr2"},
+                              {"new.zkj", "fr.lnk"}}) {
+    ASSERT_EQ(symlink(target, (dir + "/" + link).c_str()), 0);
+  }
   struct Case {
     std::vector<std::string> args;
     std::string error;
@@ -594,38 +644,99 @@ TEST(JournalTest, AnOutputThatIsAnotherFileOfTheRunIsRefused) {
        "zkp: the journal 'c.zkj' and the frames 'c.zkj' are one file"},
       {{"--resume", "c.zkj", "--cast", "./link.zkj"},
        "zkp: the journal 'c.zkj' and the cast './link.zkj' are one file"},
-      {{"--replay", "c.zkj", "--frames", "Show.html"}, ""},  // checked below: Show.html apart
+      {{"--resume", "c.zkj", "--script", "link.zkj"},
+       "zkp: the journal 'c.zkj' and the key script 'link.zkj' are one file"},
       {{"--script", "keys", "--frames", "keys"},
        "zkp: the key script 'keys' and the frames 'keys' are one file"},
       {{"--script", "keys", "--frames", "out", "--cast", "./out"},
        "zkp: the frames 'out' and the cast './out' are one file"},
+      {{"--script", "keys", "--frames", "a.out", "--cast", "b.lnk"},
+       "zkp: the frames 'a.out' and the cast 'b.lnk' are one file"},
+      {{"--script", "keys", "--frames", "Show.html"},
+       "zkp: the frames 'Show.html' and the card file 'Show.html' are one file"},
+      {{"--script", "keys", "--frames", "fr2"},
+       "zkp: the frames 'fr2' and the card file 'Show.html' are one file"},
       {{"--script", "keys", "--journal", "new.zkj", "--frames", "new.zkj"},
        "zkp: the journal 'new.zkj' and the frames 'new.zkj' are one file"},
+      {{"--script", "/dev/null", "--journal", "new.zkj", "--frames", "fr.lnk"},
+       "zkp: the journal 'new.zkj' and the frames 'fr.lnk' are one file"},
   };
   for (const Case& c : cases) {
-    if (c.error.empty()) continue;
-    SCOPED_TRACE(c.args[3]);
+    SCOPED_TRACE(c.error);
     const RunResult r = runZkp(c.args, "", dir);
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.err.starts_with(c.error)) << r.err;
     EXPECT_EQ(readFile(dir + "/c.zkj"), uncut().journal);
     EXPECT_EQ(readFile(dir + "/keys"), "Ace\n");
-    EXPECT_NE(access((dir + "/new.zkj").c_str(), F_OK), 0);
-    EXPECT_NE(access((dir + "/out").c_str(), F_OK), 0);
+    for (const char* made : {"new.zkj", "out", "a.out", "Show.html"}) {
+      EXPECT_NE(access((dir + "/" + made).c_str(), F_OK), 0) << made;
+    }
   }
-  // The card file is an output too.
-  const RunResult card = runZkp({"--replay", "c.zkj", "--frames", "Show.html"}, "", dir);
-  EXPECT_EQ(card.status, 2);
-  EXPECT_TRUE(card.err.starts_with(
-      "zkp: the frames 'Show.html' and the card file 'Show.html' are one file"))
-      << card.err;
+  // The card file is an output too, of the runs that write one.
+  std::filesystem::remove(dir + "/fr");
   ASSERT_EQ(symlink("c.zkj", (dir + "/Show.html").c_str()), 0);
-  const RunResult linked = runZkp({"--replay", "c.zkj"}, "", dir);
+  const RunResult linked = runZkp({"--resume", "c.zkj", "--script", "keys"}, "", dir);
   EXPECT_EQ(linked.status, 2);
   EXPECT_TRUE(
       linked.err.starts_with("zkp: the journal 'c.zkj' and the card file 'Show.html' are one file"))
       << linked.err;
   EXPECT_EQ(readFile(dir + "/c.zkj"), uncut().journal);
+  // A replay writes none: its frames may go where a card would.
+  const RunResult replay = runZkp({"--replay", "c.zkj", "--frames", "fr2"}, "", dir);
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(splitFrames(readFile(dir + "/fr")), uncut().frames);
+}
+
+// A run refused as its files are made takes back those it made and leaves
+// the others as they were: no frames emptied for a journal that exists.
+TEST(JournalTest, ARefusedRunLeavesEveryFileAsItWas) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/c.zkj", uncut().journal);
+  writeFile(dir + "/keys", "Ace\n");
+  writeFile(dir + "/old.txt", "kept\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--script", "keys", "--journal", "c.zkj", "--frames", "new.txt", "--cast", "old.txt"},
+      {"--script", "keys", "--frames", "new.txt", "--cast", "no/such/dir/x.cast"},
+      {"--script", "keys", "--frames", "old.txt", "--cast", "no/such/dir/x.cast"},
+      {"--script", "keys", "--journal", "new.zkj", "--frames", "new.txt", "--cast", "no/x.cast"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[3] + " " + args[5]);
+    const RunResult r = runZkp(args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(readFile(dir + "/old.txt"), "kept\n");
+    EXPECT_EQ(readFile(dir + "/c.zkj"), uncut().journal);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/new.zkj"));
+  }
+}
+
+// A journal named by a link to nothing is told as such, naming the file it
+// would be, whether it is to be made, resumed or replayed; nothing is made.
+TEST(JournalTest, AJournalThatIsADanglingLinkIsToldAsSuch) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/keys", "Ace\n");
+  ASSERT_EQ(symlink("gone.zkj", (dir + "/dl.zkj").c_str()), 0);
+  ASSERT_EQ(symlink("dl.zkj", (dir + "/dl2.zkj").c_str()), 0);
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--script", "keys", "--journal", "dl.zkj"},
+       "zkp: the journal 'dl.zkj' is a dangling symbolic link to 'gone.zkj'; "},
+      {{"--script", "keys", "--journal", "dl2.zkj"},
+       "zkp: the journal 'dl2.zkj' is a dangling symbolic link to 'gone.zkj'; "},
+      {{"--resume", "dl.zkj", "--script", "keys"},
+       "zkp: dl.zkj: cannot read the journal: it is a dangling symbolic link to 'gone.zkj'\n"},
+      {{"--replay", "dl2.zkj"},
+       "zkp: dl2.zkj: cannot read the journal: it is a dangling symbolic link to 'gone.zkj'\n"},
+  };
+  for (const auto& [args, error] : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const RunResult r = runZkp(args, "", dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.starts_with(error)) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/gone.zkj"));
+  }
 }
 
 struct BadJournal {
