@@ -1,8 +1,10 @@
 // zkp almanac on the real binary: short careers played from key scripts
 // into journals, whose facts are known, told as JSON, text and a web page.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e.h"
@@ -229,6 +232,203 @@ TEST(Almanac, RefusesToWriteOverTheJournalOrIntoNowhere) {
   EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1) << missing.err;
   EXPECT_TRUE(missing.err.starts_with("zkp: cannot write the JSON to ")) << missing.err;
   EXPECT_EQ(missing.out, "");
+}
+
+// The two pages may not be one file either, however the second is named.
+TEST(Almanac, RefusesTwoPagesThatAreOneFile) {
+  const Told t = play(kCareers[1]);
+  ASSERT_EQ(symlink("out", (t.dir + "/lnk").c_str()), 0);
+  ASSERT_EQ(symlink("lnk", (t.dir + "/lnk2").c_str()), 0);
+  for (bool exists : {false, true}) {
+    if (exists) writeFile(t.dir + "/out", "mine\n");
+    for (const char* json : {"out", "./out", "lnk", "lnk2"}) {
+      SCOPED_TRACE(std::string(json) + (exists ? " (out exists)" : ""));
+      const RunResult r = runZkp({"almanac", "career.zkj", "--html", "out", "--json", json}, "",
+                                 t.dir);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "zkp: --html 'out' and --json '" + std::string(json) +
+                           "' are one file; give each page a file of its own\n");
+      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(std::filesystem::exists(t.dir + "/out"), exists);
+      EXPECT_EQ(readFile(t.dir + "/out"), exists ? "mine\n" : "");
+    }
+  }
+}
+
+struct PageFile {
+  std::string path;
+  struct stat st {};
+  explicit PageFile(std::string p) : path(std::move(p)) { lstat(path.c_str(), &st); }
+};
+
+// A page is written as a shell's `>` writes a file: through a link (a
+// dangling one makes its target), to every hard link of it, with the
+// file's mode and owner kept.
+TEST(Almanac, APageIsWrittenAsTheShellWritesAFile) {
+  const Told t = play(kCareers[1]);
+  const std::string want = runZkp({"almanac", t.journal, "--json", "-"}).out;
+  ASSERT_FALSE(want.empty());
+  const bool root = geteuid() == 0;
+  struct Case {
+    const char* name;
+    const char* page;     // the name given to --json
+    const char* written;  // the file that must hold the page
+    mode_t mode;          // the mode it must have (of the file made before)
+  };
+  const Case cases[] = {
+      {"a link", "link.json", "real.json", 0640},
+      {"a dangling link", "dangling.json", "made.json", 0644},
+      {"a private page", "private.json", "private.json", 0600},
+      {"a read-only page (root may write it)", "ro.json", "ro.json", 0444},
+      {"a hard link", "hard.json", "hard2.json", 0644},
+  };
+  writeFile(t.dir + "/real.json", "old\n");
+  chmod((t.dir + "/real.json").c_str(), 0640);
+  ASSERT_EQ(symlink("real.json", (t.dir + "/link.json").c_str()), 0);
+  ASSERT_EQ(symlink("made.json", (t.dir + "/dangling.json").c_str()), 0);
+  writeFile(t.dir + "/private.json", "old\n");
+  chmod((t.dir + "/private.json").c_str(), 0600);
+  writeFile(t.dir + "/ro.json", "old\n");
+  chmod((t.dir + "/ro.json").c_str(), 0444);
+  writeFile(t.dir + "/hard.json", "old\n");
+  chmod((t.dir + "/hard.json").c_str(), 0644);
+  ASSERT_EQ(link((t.dir + "/hard.json").c_str(), (t.dir + "/hard2.json").c_str()), 0);
+  const mode_t mask = umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PageFile before(t.dir + "/" + c.page);
+    const RunResult r = runZkp({"almanac", "career.zkj", "--json", c.page}, "", t.dir);
+    if (c.mode == 0444 && !root) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, "zkp: cannot write the JSON to 'ro.json': Permission denied\n");
+      EXPECT_EQ(readFile(t.dir + "/ro.json"), "old\n");
+      continue;
+    }
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(t.dir + "/" + c.written), want);
+    const PageFile after(t.dir + "/" + c.page);
+    EXPECT_EQ(after.st.st_mode, before.st.st_mode) << "a link stays a link";
+    EXPECT_EQ(PageFile(t.dir + "/" + c.written).st.st_mode & 07777, c.mode);
+  }
+  umask(mask);
+  if (!root) return;
+  // Root can give the page to another user, and the page keeps its owner.
+  writeFile(t.dir + "/theirs.json", "old\n");
+  ASSERT_EQ(chown((t.dir + "/theirs.json").c_str(), 12345, 12345), 0);
+  const RunResult r = runZkp({"almanac", "career.zkj", "--json", "theirs.json"}, "", t.dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(t.dir + "/theirs.json"), want);
+  const PageFile theirs(t.dir + "/theirs.json");
+  EXPECT_EQ(theirs.st.st_uid, 12345u);
+  EXPECT_EQ(theirs.st.st_gid, 12345u);
+}
+
+// What the user may not write is refused, the file left as it was: another
+// user's read-only page in a directory that anyone may write, and another
+// user's link in a sticky one (as the kernel's protected links have it).
+TEST(Almanac, APageTheUserMayNotWriteIsRefused) {
+  const Told t = play(kCareers[1]);
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give files to other users";
+  ASSERT_EQ(chmod(t.dir.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(t.journal.c_str(), 0644), 0);
+  writeFile(t.dir + "/root.json", "root's\n");
+  ASSERT_EQ(chmod((t.dir + "/root.json").c_str(), 0444), 0);
+  const RunResult r = runZkpAs(65534, {"almanac", "career.zkj", "--json", "root.json"}, t.dir);
+  if (r.status == 125) GTEST_SKIP() << "cannot switch to user 65534";
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zkp: cannot write the JSON to 'root.json': Permission denied\n");
+  EXPECT_EQ(readFile(t.dir + "/root.json"), "root's\n");
+
+  ASSERT_EQ(chmod(t.dir.c_str(), 01777), 0);
+  writeFile(t.dir + "/target.json", "kept\n");
+  ASSERT_EQ(symlink("target.json", (t.dir + "/planted.json").c_str()), 0);
+  ASSERT_EQ(lchown((t.dir + "/planted.json").c_str(), 12345, 12345), 0);
+  const RunResult planted = runZkp({"almanac", "career.zkj", "--json", "planted.json"}, "", t.dir);
+  EXPECT_EQ(planted.status, 2);
+  EXPECT_EQ(planted.err, "zkp: cannot write the JSON to 'planted.json': Permission denied\n");
+  EXPECT_EQ(readFile(t.dir + "/target.json"), "kept\n");
+}
+
+// A user who may write a page but could not give a new file its group
+// (the page's group is not theirs) has the page written in place.
+TEST(Almanac, APageWhoseOwnerCannotBeGivenIsWrittenInPlace) {
+  const Told t = play(kCareers[1]);
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give files to other users";
+  const std::string want = runZkp({"almanac", t.journal, "--json", "-"}).out;
+  ASSERT_EQ(chmod(t.dir.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(t.journal.c_str(), 0644), 0);
+  const std::string page = t.dir + "/shared.json";
+  writeFile(page, "old\n");
+  ASSERT_EQ(chown(page.c_str(), 65534, 0), 0);
+  ASSERT_EQ(chmod(page.c_str(), 0664), 0);
+  const RunResult r = runZkpAs(65534, {"almanac", "career.zkj", "--json", "shared.json"}, t.dir);
+  if (r.status == 125) GTEST_SKIP() << "cannot switch to user 65534";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(readFile(page), want);
+  const PageFile after(page);
+  EXPECT_EQ(after.st.st_gid, 0u);
+  EXPECT_EQ(after.st.st_mode & 07777, 0664u);
+  for (const auto& e : std::filesystem::directory_iterator(t.dir)) {
+    EXPECT_FALSE(e.path().filename().string().starts_with("shared.json."))
+        << "left beside the page: " << e.path();
+  }
+}
+
+// A page that is a FIFO with no reader fails at once; one with a reader is
+// written to it.
+TEST(Almanac, APageThatIsAFifoWithNoReaderFailsAtOnce) {
+  const Told t = play(kCareers[1]);
+  const std::string fifo = t.dir + "/page.html";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // Should the run wait for a reader after all, one comes after a while,
+  // so that the test fails rather than hangs.
+  const pid_t late = fork();
+  if (late == 0) {
+    sleep(5);
+    const int fd = open(fifo.c_str(), O_RDONLY);
+    char buffer[4096];
+    while (fd >= 0 && read(fd, buffer, sizeof buffer) > 0) {
+    }
+    _exit(0);
+  }
+  ASSERT_GT(late, 0);
+  const RunResult r = runZkp({"almanac", "career.zkj", "--html", "page.html"}, "", t.dir);
+  kill(late, SIGKILL);
+  waitpid(late, nullptr, 0);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "zkp: cannot write the web page to 'page.html': it is a FIFO that nothing reads\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// A game writes its journal as it goes, a line at a time: read while a live
+// game holds it, the journal is told up to its last whole line, that game
+// still running. A torn last line that no game holds is an error with the
+// way to repair it.
+TEST(Almanac, AJournalALiveGameHoldsIsToldUpToItsLastWholeLine) {
+  const Told t = play(kCareers[0]);
+  const std::string whole = readFile(t.journal);
+  writeFile(t.journal, whole + "key 12:0");
+  const RunResult torn = runZkp({"almanac", "career.zkj", "--json", "-"}, "", t.dir);
+  EXPECT_EQ(torn.status, 2);
+  EXPECT_NE(torn.err.find("the line is cut short"), std::string::npos) << torn.err;
+  EXPECT_NE(torn.err.find("use --resume 'career.zkj' --repair"), std::string::npos) << torn.err;
+
+  const int held = open(t.journal.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(fcntl(held, F_SETLK, &lock), 0);
+  const RunResult live = runZkp({"almanac", "career.zkj", "--json", "-"}, "", t.dir);
+  const RunResult replay = runZkp({"--replay", "career.zkj", "--frames", "/dev/null"}, "", t.dir);
+  close(held);
+  EXPECT_EQ(live.status, 0) << live.err;
+  EXPECT_NE(live.out.find(R"("games":[{"firstShow":1,"lastShow":2,"end":"running"}])"),
+            std::string::npos)
+      << live.out;
+  EXPECT_EQ(live.out, runZkp({"almanac", "-", "--json", "-"}, whole).out);
+  EXPECT_EQ(replay.status, 0) << replay.err;
+  EXPECT_EQ(readFile(t.journal), whole + "key 12:0");
 }
 
 }  // namespace
