@@ -255,6 +255,7 @@ Player Prepared::player() {
     player.keys = script ? static_cast<Keyboard*>(&*script) : terminal.get();
     player.display = terminal.get();
     player.stopKey = stopKey ? &*stopKey : nullptr;
+    player.replayCard = terminal ? terminal->replayCard() : nullptr;
   }
   if (mode == Mode::Replay || mode == Mode::Almanac) player.keys = nullptr;
   return player;

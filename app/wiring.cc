@@ -57,7 +57,8 @@ struct Plan {
   bool resumed = false;                // nothing is shown or framed until the journal runs out
   std::optional<double> replaySpeed;   // a replay: its cast keeps the journal's time
   CareerListener* listener = nullptr;  // told the career's facts
-  bool cardOnDisk = true;  // false: the card is kept in memory (a run that only reads)
+  bool cardOnDisk = true;              // false: the card is kept in memory (a run that only reads)
+  CardStore* memoryCard = nullptr;     // that memory, where the front end gives it
 };
 
 // The seams of one run, layered from its plan, and the game.
@@ -158,7 +159,9 @@ RunEnd Run::play() {
   Keyboard& keys = stepping_ ? static_cast<Keyboard&>(*stepping_) : session_->keyboard();
   Display& display = wireDisplay();
   FrameSink* frames = wireFrames();
-  CardStore* card = plan_.cardOnDisk ? static_cast<CardStore*>(&card_) : &memoryCard_;
+  CardStore* card = plan_.cardOnDisk   ? static_cast<CardStore*>(&card_)
+                    : plan_.memoryCard ? plan_.memoryCard
+                                       : &memoryCard_;
   Console console({keys, display, journalCard_.emplace(*card, *session_), frames});
   journalCard_->watch(console);
   Random random(session_->clock());
@@ -245,6 +248,7 @@ RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Play
   Plan plan = replayOf(path, journal, player, out);
   // A replay only reads: the watcher's own Show.html stays as it is.
   plan.cardOnDisk = false;
+  plan.memoryCard = player.replayCard;
   std::optional<SteadyPacer> pacer;
   if (player.stopKey != nullptr) plan.session.pacer = &pacer.emplace(*player.stopKey, speed);
   plan.replaySpeed = speed;

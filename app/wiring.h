@@ -28,6 +28,8 @@ struct Player {
                                // journal's pace and stops at their key
   FrameSink* waits = nullptr;  // told where each wait begins, with the display
                                // (plain text, which writes at waits); or null
+  // Where a replay keeps its cards, for a front end that shows them; or null.
+  CardStore* replayCard = nullptr;
 };
 
 // What a run writes besides the card file; each may be null. The files

@@ -92,9 +92,8 @@ std::optional<std::string> followLinks(const std::string& path, bool guarded) {
     if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
     const std::optional<std::string> target = readLink(at);
     if (!target) return std::nullopt;
-    at = target->starts_with('/') || at.find('/') == std::string::npos
-             ? *target
-             : directoryOf(at) + *target;
+    at = target->starts_with('/') || at.find('/') == std::string::npos ? *target
+                                                                       : directoryOf(at) + *target;
   }
   errno = ELOOP;
   return std::nullopt;
@@ -124,9 +123,9 @@ int writeBeside(const std::string& path, std::string_view bytes, const struct st
   mode_t mode = 0;
   if (old != nullptr) {
     struct stat made {};
-    const bool owned = ::fstat(fd, &made) == 0 &&
-                       ((made.st_uid == old->st_uid && made.st_gid == old->st_gid) ||
-                        ::fchown(fd, old->st_uid, old->st_gid) == 0);
+    const bool owned =
+        ::fstat(fd, &made) == 0 && ((made.st_uid == old->st_uid && made.st_gid == old->st_gid) ||
+                                    ::fchown(fd, old->st_uid, old->st_gid) == 0);
     if (!owned) {
       ::close(fd);
       ::unlink(temp.c_str());
@@ -186,9 +185,7 @@ int writePage(const std::string& path, std::string_view bytes, bool& noReader) {
 
 }  // namespace
 
-std::optional<std::string> writtenPath(const std::string& path) {
-  return followLinks(path, false);
-}
+std::optional<std::string> writtenPath(const std::string& path) { return followLinks(path, false); }
 
 bool isProtectedLink(const std::string& path) {
   struct stat link {};

@@ -243,8 +243,8 @@ TEST(Almanac, RefusesTwoPagesThatAreOneFile) {
     if (exists) writeFile(t.dir + "/out", "mine\n");
     for (const char* json : {"out", "./out", "lnk", "lnk2"}) {
       SCOPED_TRACE(std::string(json) + (exists ? " (out exists)" : ""));
-      const RunResult r = runZkp({"almanac", "career.zkj", "--html", "out", "--json", json}, "",
-                                 t.dir);
+      const RunResult r =
+          runZkp({"almanac", "career.zkj", "--html", "out", "--json", json}, "", t.dir);
       EXPECT_EQ(r.status, 2);
       EXPECT_EQ(r.err, "zkp: --html 'out' and --json '" + std::string(json) +
                            "' are one file; give each page a file of its own\n");
@@ -396,7 +396,8 @@ TEST(Almanac, APageThatIsAFifoWithNoReaderFailsAtOnce) {
   kill(late, SIGKILL);
   waitpid(late, nullptr, 0);
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "zkp: cannot write the web page to 'page.html': it is a FIFO that nothing reads\n");
+  EXPECT_EQ(r.err,
+            "zkp: cannot write the web page to 'page.html': it is a FIFO that nothing reads\n");
   EXPECT_EQ(r.out, "");
 }
 

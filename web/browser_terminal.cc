@@ -14,6 +14,7 @@
 
 #include "console/utf8.h"
 #include "platform/cast.h"
+#include "platform/memory_card.h"
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/terminal.h"
 #include "web/key_bytes.h"
@@ -32,6 +33,9 @@ EM_JS(void, zkp_host_write, (const char* output), { Module.zkpHost.write(UTF8ToS
 EM_JS(void, zkp_host_bell, (), { Module.zkpHost.bell(); });
 EM_JS(void, zkp_host_discard, (), { Module.zkpHost.discardInput(); });
 EM_JS(void, zkp_host_sync, (), { Module.zkpHost.sync(); });
+EM_JS(void, zkp_host_card, (const char* bytes, int size), {
+  Module.zkpHost.card(HEAPU8.slice(bytes, bytes + size));
+});
 // clang-format on
 
 namespace zkp {
@@ -39,6 +43,17 @@ namespace {
 
 // What the widget shows, for the next change to be drawn against.
 std::optional<Screen> shown;
+
+// A replay's card, kept in memory and given to the page at every close,
+// for its Show card (a replay writes no Show.html).
+class PageCard : public MemoryCard {
+ public:
+  CardFault close() override {
+    zkp_host_card(bytes().data(), static_cast<int>(bytes().size()));
+    return CardFault::None;
+  }
+};
+PageCard pageCard;
 
 // Waits for the page's input and decodes it; false when the wait timed out.
 bool takeInput(std::deque<Key>& keys, int milliseconds) {
@@ -90,6 +105,8 @@ void Terminal::present(const Screen& screen) {
 }
 
 void Terminal::bell() { zkp_host_bell(); }
+
+CardStore* Terminal::replayCard() { return &pageCard; }
 
 void Terminal::finish(const Screen& last) {
   present(last);

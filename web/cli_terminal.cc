@@ -36,6 +36,7 @@ void Terminal::discardTypeAhead() {}
 std::optional<Key> Terminal::nextWithin(int /*milliseconds*/) { return std::nullopt; }
 void Terminal::present(const Screen& /*screen*/) {}
 void Terminal::bell() {}
+CardStore* Terminal::replayCard() { return nullptr; }
 void Terminal::finish(const Screen& /*last*/) {}
 
 }  // namespace zkp

@@ -278,6 +278,8 @@ void Terminal::present(const Screen& screen) { view_.present(screen); }
 
 void Terminal::bell() { beep(); }
 
+CardStore* Terminal::replayCard() { return nullptr; }
+
 void Terminal::finish(const Screen& last) {
   if (finished_) return;
   finished_ = true;

@@ -48,6 +48,11 @@ class Terminal : public Keyboard, public Display {
   void present(const Screen& screen) override;
   void bell() override;
 
+  // Where a replay shown here keeps its show cards, for a front end that
+  // can show them (the page's Show card); null where there is none, and the
+  // replay keeps them to itself.
+  CardStore* replayCard();
+
   // Leaves curses and restores the terminal; then leaves `last` on the
   // terminal's normal screen, as plain rows, with the cursor below it for
   // the shell's prompt.

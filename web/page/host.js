@@ -2,7 +2,7 @@
 // for by the program's key waits, and what the program draws, written to the
 // widget. The program calls these through Module.zkpHost.
 
-export function makeHost(term, { onWait }) {
+export function makeHost(term, { onWait, onCard }) {
   const pending = [];  // typed and not yet taken
   let waiter = null;   // the program's wait, when it waits
   let firstFrameAt = null;
@@ -69,6 +69,10 @@ export function makeHost(term, { onWait }) {
     // The journal so far is complete: the program is about to wait.
     sync() {
       onWait();
+    },
+    // A replay's card as it stands (bytes), kept in the program's memory.
+    card(bytes) {
+      onCard(bytes);
     },
   };
   return host;

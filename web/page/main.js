@@ -33,6 +33,7 @@ let startedFrom = null;  // the journal text the run began with
 let keeping = false;     // the journal goes to local storage at every wait
 let held = false;        // this tab holds the kept career
 let lastKept = null;
+let replayCard = null;   // the card of a replay, which writes no Show.html
 
 function say(text) {
   $('message').textContent = text;
@@ -62,7 +63,7 @@ function keepNow() {
       'what was kept before is still there.');
 }
 
-const host = makeHost(term, { onWait: keepNow });
+const host = makeHost(term, { onWait: keepNow, onCard: (bytes) => { replayCard = bytes; } });
 window.zkp = { term, host };  // for the browser tests
 
 function ended(status) {
@@ -78,6 +79,7 @@ function ended(status) {
 async function run(args, files = {}) {
   $('offer').hidden = true;
   errors = [];
+  replayCard = null;
   host.reset();
   term.reset();
   const made = early || createZkp(config());
@@ -193,7 +195,7 @@ $('keep').onchange = async () => {
 $('show-card').onclick = () => {
   let bytes = null;
   try {
-    bytes = program && program.FS.readFile(kCard);
+    bytes = replayCard || (program && program.FS.readFile(kCard));
   } catch {
     bytes = null;
   }

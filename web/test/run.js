@@ -185,13 +185,20 @@ test('continues a career begun on a terminal, from an opened .zkj file', async (
   await expectScreen(page, uncut.frames[uncut.frames.length - 2], 'the career continued');
 });
 
-test('replays a journal served beside the page', async ({ page, url }) => {
+test('replays a journal served beside the page, and shows its card', async ({ page, url }) => {
   const journal = journalOf(showKeys());
   writeFileSync(join(fixtures, 'game.zkj'), journal);
-  const want = splitFrames(runCli(['--replay', 'game.zkj', '--frames', '-'], { 'game.zkj': journal }).out);
+  const cli = runCli(['--replay', 'game.zkj', '--frames', '-'], { 'game.zkj': journal });
+  check(cli.status === 0 && cli.card === null, `zkp-cli --replay wrote Show.html: ${cli.err}`);
+  const want = splitFrames(cli.out);
   await page.goto(`${url}/?replay=/fixtures/game.zkj&speed=100000`);
   await page.waitForSelector('#offer', { state: 'visible', timeout: 30000 });
   await expectScreen(page, want[want.length - 1], 'the replay');
+  // The replay keeps its card in memory, and the page shows it.
+  const played = scriptFrames(showKeys(), kClock).card;
+  await page.click('#show-card');
+  const card = await page.textContent('#card-text');
+  check(played !== null && card === played.toString('utf8'), "the replay's card differs from the game's");
 
   // At its own pace a replay is stopped by a key.
   await page.goto(`${url}/?replay=/fixtures/game.zkj&speed=0.001`);
