@@ -152,13 +152,22 @@ int writeInPlace(int fd, std::string_view bytes) {
   return writeAll(fd, bytes);
 }
 
-// Writes the page to the file that `path` names, following no more links.
-int writePage(const std::string& path, std::string_view bytes, bool& noReader) {
+// True when `path` names the file that `st` tells of.
+bool isFile(const std::string& path, const struct stat& st) {
+  struct stat at {};
+  return ::stat(path.c_str(), &at) == 0 && at.st_dev == st.st_dev && at.st_ino == st.st_ino;
+}
+
+// Writes the page to `path`, whose links the kernel follows (the magic
+// ones of /proc too, as in /dev/stdout); `target` is where its chain of
+// links ends, for a page that is made or renamed into place.
+int writePage(const std::string& path, const std::string& target, std::string_view bytes,
+              bool& noReader) {
   // O_NONBLOCK: a FIFO with no reader fails here at once (ENXIO) rather
   // than waiting for one. Opening the file as it is tells whether the user
   // may write it, as the shell's `>` would find.
   const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return writeBeside(path, bytes, nullptr);
+  if (fd < 0 && errno == ENOENT) return writeBeside(target, bytes, nullptr);
   if (fd < 0) {
     const int error = errno;
     struct stat st {};
@@ -167,8 +176,8 @@ int writePage(const std::string& path, std::string_view bytes, bool& noReader) {
   }
   struct stat st {};
   int error = ::fstat(fd, &st) == 0 ? 0 : errno;
-  if (error == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-    error = writeBeside(path, bytes, &st);
+  if (error == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && isFile(target, st)) {
+    error = writeBeside(target, bytes, &st);
     if (error != -1) {
       ::close(fd);
       return error;
@@ -215,10 +224,12 @@ std::optional<std::string> writeFileWhole(const std::string& path, std::string_v
     }
     return std::nullopt;
   }
+  // The links are looked at on the way for a protected one; the chain's
+  // end is where a new page is made.
   const std::optional<std::string> target = followLinks(path, true);
   if (!target) return failed(errno);
   bool noReader = false;
-  const int error = writePage(*target, bytes, noReader);
+  const int error = writePage(path, *target, bytes, noReader);
   if (noReader) {
     return "zkp: cannot write " + std::string(what) + " to '" + path +
            "': it is a FIFO that nothing reads";

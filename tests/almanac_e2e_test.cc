@@ -255,6 +255,15 @@ TEST(Almanac, RefusesTwoPagesThatAreOneFile) {
   }
 }
 
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 struct PageFile {
   std::string path;
   struct stat st {};
@@ -399,6 +408,12 @@ TEST(Almanac, APageThatIsAFifoWithNoReaderFailsAtOnce) {
   EXPECT_EQ(r.err,
             "zkp: cannot write the web page to 'page.html': it is a FIFO that nothing reads\n");
   EXPECT_EQ(r.out, "");
+  // Standard output here is a pipe, reached through /proc's own links.
+  const std::vector<std::string> before = filesIn(t.dir);
+  const RunResult piped = runZkp({"almanac", "career.zkj", "--json", "/dev/stdout"}, "", t.dir);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_TRUE(piped.out.starts_with(R"({"format":"zkp-almanac 1")")) << piped.out;
+  EXPECT_EQ(filesIn(t.dir), before);
 }
 
 // A game writes its journal as it goes, a line at a time: read while a live
