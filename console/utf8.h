@@ -3,8 +3,6 @@
 // holds one code point a cell.
 
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -29,15 +27,9 @@ std::size_t multiByteCodePointCount(std::string_view bytes);
 
 // The number of code points nextCodePoint finds in `bytes`.
 inline std::size_t codePointCount(std::string_view bytes) {
-  // Plain ASCII, found eight bytes at a time, has a code point a byte.
-  std::uint64_t any = 0;
-  std::size_t i = 0;
-  for (std::uint64_t w; i + 8 <= bytes.size(); i += 8) {
-    std::memcpy(&w, bytes.data() + i, 8);
-    any |= w;
-  }
-  for (; i < bytes.size(); ++i) any |= static_cast<unsigned char>(bytes[i]);
-  return (any & 0x8080808080808080ULL) == 0 ? bytes.size() : multiByteCodePointCount(bytes);
+  unsigned char any = 0;
+  for (const char b : bytes) any |= static_cast<unsigned char>(b);
+  return any < 0x80 ? bytes.size() : multiByteCodePointCount(bytes);
 }
 
 // Decodes the whole of `bytes` as nextCodePoint does.
