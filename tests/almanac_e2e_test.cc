@@ -343,7 +343,7 @@ TEST(Almanac, APageTheUserMayNotWriteIsRefused) {
   writeFile(t.dir + "/root.json", "root's\n");
   ASSERT_EQ(chmod((t.dir + "/root.json").c_str(), 0444), 0);
   const RunResult r = runZkpAs(65534, {"almanac", "career.zkj", "--json", "root.json"}, t.dir);
-  if (r.status == 125) GTEST_SKIP() << "cannot switch to user 65534";
+  if (const char* why = notRunAs(r)) GTEST_SKIP() << why;
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err, "zkp: cannot write the JSON to 'root.json': Permission denied\n");
   EXPECT_EQ(readFile(t.dir + "/root.json"), "root's\n");
@@ -371,7 +371,7 @@ TEST(Almanac, APageWhoseOwnerCannotBeGivenIsWrittenInPlace) {
   ASSERT_EQ(chown(page.c_str(), 65534, 0), 0);
   ASSERT_EQ(chmod(page.c_str(), 0664), 0);
   const RunResult r = runZkpAs(65534, {"almanac", "career.zkj", "--json", "shared.json"}, t.dir);
-  if (r.status == 125) GTEST_SKIP() << "cannot switch to user 65534";
+  if (const char* why = notRunAs(r)) GTEST_SKIP() << why;
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(readFile(page), want);
   const PageFile after(page);

@@ -109,6 +109,15 @@ RunResult runZkpAs(uid_t uid, const std::vector<std::string>& args, const std::s
   return run(args, "", dir, static_cast<int>(uid));
 }
 
+const char* notRunAs(const RunResult& r) {
+  switch (r.status) {
+    case 125: return "cannot switch to another user (not root)";
+    case 126: return "that user cannot enter the directory";
+    case 127: return "that user cannot run the program";
+    default: return nullptr;
+  }
+}
+
 RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::string& input,
                            const std::string& dir, const std::string& output,
                            const std::function<bool()>& confine) {

@@ -47,6 +47,10 @@ RunResult runZkpWithOutput(const std::vector<std::string>& args, const std::stri
 // group of that number, no other): for what root may do and others may
 // not. Status 125 when the process cannot become that user (not root).
 RunResult runZkpAs(uid_t uid, const std::vector<std::string>& args, const std::string& dir);
+// Why a run of runZkpAs did not start (the user could not be taken on,
+// could not enter `dir` or run the binary: the test is to be skipped), or
+// null when it ran.
+const char* notRunAs(const RunResult& r);
 
 // A fresh empty directory under the system's temporary one, removed with
 // everything in it when the test program ends.

@@ -160,7 +160,7 @@ TEST(JournalTest, AReplayWorksInADirectoryThatCannotBeWritten) {
   const RunResult r = geteuid() == 0
                           ? runZkpAs(65534, {"--replay", "game.zkj", "--frames", "-"}, dir)
                           : runZkp({"--replay", "game.zkj", "--frames", "-"}, "", dir);
-  if (r.status == 125) GTEST_SKIP() << "cannot switch to user 65534";
+  if (const char* why = notRunAs(r)) GTEST_SKIP() << why;
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(splitFrames(r.out), uncut().frames);
