@@ -190,9 +190,9 @@ TEST(ScriptModeTest, ChampionScreenTakesOneArrowKey) {
 // binary on the same files.
 TEST(ScriptModeTest, AWholeShowOfQuickResults) {
   const std::string dir = makeTempDir();
-  const RunResult r = runZkp(
-      {"--script", ZKP_GOLDEN_DIR "/quick_show.keys", "--frames", "-", "--clock", "12:00:00.00+7"},
-      "", dir);
+  const std::string keys = std::string(ZKP_GOLDEN_DIR) + "/quick_show.keys";
+  const RunResult r =
+      runZkp({"--script", keys, "--frames", "-", "--clock", "12:00:00.00+7"}, "", dir);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, golden("quick_show.frames"));
