@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <optional>
 
 #include "console/concat.h"
@@ -22,6 +23,7 @@ enum class Option {
   Cast,
   Plain,
   Bell,
+  Pace,
   Help,
   Version
 };
@@ -34,7 +36,7 @@ struct KnownOption {
   bool takesValue;
 };
 
-constexpr std::array<KnownOption, 14> kKnownOptions{{
+constexpr std::array<KnownOption, 15> kKnownOptions{{
     {"--script", Option::Script, true},
     {"--frames", Option::Frames, true},
     {"--clock", Option::Clock, true},
@@ -46,6 +48,7 @@ constexpr std::array<KnownOption, 14> kKnownOptions{{
     {"--cast", Option::Cast, true},
     {"--plain", Option::Plain, false},
     {"--bell", Option::Bell, false},
+    {"--pace", Option::Pace, true},
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
     {"--version", Option::Version, false},
@@ -84,6 +87,13 @@ std::optional<double> parseSpeed(std::string_view text) {
   return d.value;
 }
 
+// A pace: seconds as --speed writes them, from 0.05 to 10; in milliseconds.
+std::optional<int> parsePace(std::string_view text) {
+  const std::optional<double> seconds = parseSpeed(text);
+  if (!seconds || *seconds < 0.05 || *seconds > 10) return std::nullopt;
+  return static_cast<int>(std::lround(*seconds * 1000));
+}
+
 // Stores one option's value; an error line when the value is malformed.
 std::optional<std::string> apply(Option option, std::string_view value, Options& out) {
   switch (option) {
@@ -105,6 +115,13 @@ std::optional<std::string> apply(Option option, std::string_view value, Options&
       if (!out.speed) {
         return errorLine("malformed --speed value " + quoted(value) +
                          " (expected a number above 0, such as 2 or 0.5)");
+      }
+      break;
+    case Option::Pace:
+      out.paceMilliseconds = parsePace(value);
+      if (!out.paceMilliseconds) {
+        return errorLine("malformed --pace value " + quoted(value) +
+                         " (expected seconds from 0.05 to 10, such as 1.5)");
       }
       break;
     case Option::Repair: out.repair = true; break;
@@ -136,6 +153,10 @@ std::optional<std::string> checkCombination(const Options& o) {
       {o.framesPath == "-" && o.castPath == "-",
        "'--frames -' and '--cast -' cannot both go to standard output"},
       {o.bell && !o.plain, "'--bell' works only with '--plain'"},
+      {o.paceMilliseconds && o.scriptPath,
+       "'--pace' cannot go with '--script': the script gives every key"},
+      {o.paceMilliseconds && o.replayPath,
+       "'--pace' cannot go with '--replay': the journal gives every key"},
       {o.plain && o.framesPath == "-",
        "'--frames -' cannot go with '--plain': standard output is the game; give it a file"},
       {o.plain && o.castPath == "-",
@@ -249,6 +270,7 @@ std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
          "           [--journal FILE | --resume FILE [--repair] |\n"
          "            --replay FILE [--speed X]] [--cast FILE] [--plain [--bell]]\n"
+         "           [--pace SECONDS]\n"
          "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
          "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
          "\n"
@@ -267,6 +289,10 @@ std::string helpText() {
          "                        as lines from standard input: for screen readers,\n"
          "                        braille displays, dumb terminals and pipes\n"
          "  --bell                with --plain: ring the bell (byte 7) as the game does\n"
+         "  --pace SECONDS        watch bouts hands-free: at each key wait of a narrated\n"
+         "                        bout, Enter is pressed SECONDS (0.05 to 10) after the\n"
+         "                        wait began, unless a key comes first; answers and\n"
+         "                        other waits are left to the player\n"
          "  -h, --help            show this help and exit\n"
          "  --version             show the version and exit\n"
          "\n"

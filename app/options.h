@@ -2,7 +2,7 @@
 // The command line, parsed once before anything starts:
 //   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]
 //       [--journal FILE | --resume FILE [--repair] | --replay FILE [--speed X]]
-//       [--cast FILE] [--plain [--bell]] [--help] [--version]
+//       [--cast FILE] [--plain [--bell]] [--pace SECONDS] [--help] [--version]
 //   zkp almanac JOURNAL [--html FILE] [--json FILE]
 // Reading the script and the journals and opening the output files are left
 // to the caller.
@@ -35,6 +35,10 @@ struct Options {
   std::optional<std::string> jsonPath;
   bool plain = false;  // the game as plain lines on stdout
   bool bell = false;   // with plain: the bell rung
+  // Bouts watched hands-free: at a narrated bout's key wait, a key is
+  // pressed for the player this many milliseconds (50 to 10,000) after the
+  // wait began, unless they press one first.
+  std::optional<int> paceMilliseconds;
   bool help = false;
   bool version = false;
 
@@ -51,7 +55,8 @@ struct Options {
 // or --clock (the journal holds the keys and the readings), --speed without
 // --replay, --repair without --resume, --bell without --plain, '-' for
 // --journal or --resume (they need a file), '-' for both --frames and
-// --cast, and '-' for either with --plain. After `almanac` come the
+// --cast, '-' for either with --plain, and --pace with --script or --replay
+// (they give every key themselves). --pace takes seconds from 0.05 to 10. After `almanac` come the
 // journal and only --html and --json; '-' for both of them is refused too.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 

@@ -66,8 +66,22 @@ TEST(OptionsTest, ReadsEveryOptionInBothForms) {
   plain.journalPath = "career.zkj";
   plain.framesPath = "frames.txt";
 
+  Options paced;
+  paced.paceMilliseconds = 1500;
+  paced.journalPath = "career.zkj";
+  Options pacedResume;
+  pacedResume.paceMilliseconds = 50;
+  pacedResume.resumePath = "career.zkj";
+  pacedResume.plain = true;
+  Options slowest;
+  slowest.paceMilliseconds = 10000;
+
   const std::vector<GoodCase> cases = {
       {{}, Options{}},
+      {{"--pace", "1.5", "--journal", "career.zkj"}, paced},
+      {{"--resume", "career.zkj", "--pace=.05", "--plain"}, pacedResume},
+      {{"--pace", "10"}, slowest},
+      {{"--pace", "10.000"}, slowest},
       {{"--script", "keys.txt", "--journal", "career.zkj", "--cast", "-"}, journal},
       {{"--resume=career.zkj", "--frames", "out", "--clock", "12:00:00.00+7"}, resume},
       {{"--replay", "-", "--speed", "2.5"}, replay},
@@ -149,6 +163,18 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
       {{"--plain=yes"}, "option '--plain' takes no value"},
       {{"--plain", "--frames", "-"}, "'--frames -' cannot go with '--plain'"},
       {{"--cast=-", "--plain"}, "'--cast -' cannot go with '--plain'"},
+      {{"--pace"}, "option '--pace' needs a value"},
+      {{"--pace", "0.049"}, "malformed --pace value '0.049' (expected seconds from 0.05 to 10"},
+      {{"--pace", "10.01"}, "malformed --pace value '10.01'"},
+      {{"--pace", "0"}, "malformed --pace value '0'"},
+      {{"--pace", "-1"}, "malformed --pace value '-1'"},
+      {{"--pace", "1s"}, "malformed --pace value '1s'"},
+      {{"--pace", "5e-1"}, "malformed --pace value '5e-1'"},
+      {{"--pace", "nan"}, "malformed --pace value 'nan'"},
+      {{"--pace", "1", "--pace", "2"}, "option '--pace' given more than once"},
+      {{"--pace", "1", "--script", "k"}, "'--pace' cannot go with '--script'"},
+      {{"--resume", "a", "--script", "k", "--pace", "1"}, "'--pace' cannot go with '--script'"},
+      {{"--replay", "a", "--pace", "1"}, "'--pace' cannot go with '--replay'"},
   };
   for (const auto& c : cases) {
     const auto result = parse(c.args);
@@ -175,8 +201,9 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
       "  --script FILE ",  "  --frames FILE ", "  --clock START[+STEP] ",
       "  --journal FILE ", "  --resume FILE ", "  --repair ",
       "  --replay FILE ",  "  --speed X ",     "  --cast FILE ",
-      "  --plain ",        "  --bell ",        "  -h, --help ",
-      "  --version ",      "  --html FILE ",   "  --json FILE "};
+      "  --plain ",        "  --bell ",        "  --pace SECONDS ",
+      "  -h, --help ",     "  --version ",     "  --html FILE ",
+      "  --json FILE "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];
@@ -204,6 +231,7 @@ TEST(OptionsTest, AlmanacTakesAJournalAndItsPages) {
       {{"almanac"}, "almanac needs a journal"},
       {{"almanac", "a", "b"}, "unexpected argument 'b'"},
       {{"almanac", "a", "--script", "k"}, "option '--script' does not go with almanac"},
+      {{"almanac", "a", "--pace", "1"}, "option '--pace' does not go with almanac"},
       {{"almanac", "a", "--json", "x", "--json", "y"}, "option '--json' given more than once"},
       {{"almanac", "a", "--html"}, "option '--html' needs a value"},
       {{"almanac", "a", "--html", "-", "--json", "-"}, "cannot both go to standard output"},

@@ -228,11 +228,20 @@ std::optional<std::string> openPlain(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
+// The player's keys (the terminal's or plain mode's lines), paced where
+// --pace asks for it. The parser has refused it with a script or a replay.
+std::optional<std::string> pacePlayer(const Options& o, Prepared& p) {
+  if (!o.paceMilliseconds || p.script || p.mode == Mode::Replay) return std::nullopt;
+  TimedKeyboard* keys = p.lines ? static_cast<TimedKeyboard*>(p.lines.get()) : p.terminal.get();
+  if (keys != nullptr) p.paced.emplace(*keys, *o.paceMilliseconds);
+  return std::nullopt;
+}
+
 // The checks, in order: each may refuse the run, and none writes anything.
 constexpr Step kChecks[] = {checkOwnFiles, loadInputs,      checkResumedClock,  checkNewFiles,
                             checkTerminal, checkScreenFree, checkAlmanacOutputs};
 // Then what makes the run's files and takes the terminal over.
-constexpr Step kMakers[] = {openOutputs, openTerminal, openPlain};
+constexpr Step kMakers[] = {openOutputs, openTerminal, openPlain, pacePlayer};
 
 }  // namespace
 
@@ -256,6 +265,10 @@ Player Prepared::player() {
     player.display = terminal.get();
     player.stopKey = stopKey ? &*stopKey : nullptr;
     player.replayCard = terminal ? terminal->replayCard() : nullptr;
+  }
+  if (paced) {
+    player.keys = &*paced;
+    player.keyWaits = &*paced;
   }
   if (mode == Mode::Replay || mode == Mode::Almanac) player.keys = nullptr;
   return player;

@@ -15,6 +15,7 @@
 #include "platform/journal_format.h"
 #include "platform/key_script.h"
 #include "platform/line_keyboard.h"
+#include "platform/paced_keyboard.h"
 #include "platform/plain_text.h"
 #include "platform/terminal/terminal.h"
 
@@ -36,7 +37,7 @@ class TerminalStopKey : public StopKey {
  public:
   explicit TerminalStopKey(Terminal& terminal) : terminal_(terminal) {}
   bool pressedWithin(int milliseconds) override {
-    return terminal_.nextWithin(milliseconds).has_value();
+    return terminal_.nextWithin(milliseconds).key.has_value();
   }
 
  private:
@@ -63,6 +64,9 @@ struct Prepared {
   // no one can stop).
   std::unique_ptr<PlainText> plainText;
   std::unique_ptr<LineKeyboard> lines;
+  // Bouts watched hands-free (--pace): the player's keys, a key pressed for
+  // them at a bout's wait.
+  std::optional<PacedKeyboard> paced;
 
   // The player's side and the outputs, for the wiring.
   Player player();

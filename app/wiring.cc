@@ -52,6 +52,7 @@ struct Plan {
   std::optional<ScriptClockSetting> clock;  // nullopt: the local time of day
   Display* display = nullptr;               // null: nothing is shown
   FrameSink* waits = nullptr;               // the display's frames, all of them
+  KeyWaits* keyWaits = nullptr;             // told what each key is asked for
   RunOutputs out;
   const std::string* journalPath = nullptr;  // the journal replayed, for the error line
   bool resumed = false;                // nothing is shown or framed until the journal runs out
@@ -162,7 +163,7 @@ RunEnd Run::play() {
   CardStore* card = plan_.cardOnDisk   ? static_cast<CardStore*>(&card_)
                     : plan_.memoryCard ? plan_.memoryCard
                                        : &memoryCard_;
-  Console console({keys, display, journalCard_.emplace(*card, *session_), frames});
+  Console console({keys, display, journalCard_.emplace(*card, *session_), frames, plan_.keyWaits});
   journalCard_->watch(console);
   Random random(session_->clock());
   Game game{GameState{}, console, random, plan_.listener};
@@ -192,6 +193,7 @@ Plan replayOf(const std::string& path, JournalEvents& journal, const Player& pla
   plan.session.replaying = true;
   plan.display = player.display;
   plan.waits = player.waits;
+  plan.keyWaits = player.keyWaits;
   plan.out = out;
   plan.journalPath = &path;
   return plan;
@@ -209,6 +211,7 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
   plan.clock = clock;
   plan.display = player.display;
   plan.waits = player.waits;
+  plan.keyWaits = player.keyWaits;
   plan.out = out;
   return Run(plan, std::nullopt).play();
 }

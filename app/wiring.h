@@ -30,6 +30,8 @@ struct Player {
                                // (plain text, which writes at waits); or null
   // Where a replay keeps its cards, for a front end that shows them; or null.
   CardStore* replayCard = nullptr;
+  KeyWaits* keyWaits = nullptr;  // told what each key is asked for (the keys
+                                 // of bouts watched hands-free); or null
 };
 
 // What a run writes besides the card file; each may be null. The files

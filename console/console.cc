@@ -187,7 +187,7 @@ std::string Console::readAnswer() {
   std::size_t shown = 0;
   for (;;) {
     present();
-    const Key key = nextKey();
+    const Key key = nextKey(KeyWait::Answer);
     const LineEditor::Result result = editor.apply(key);
     if (result == LineEditor::Result::Refused) seams_.display.bell();
     const std::u32string& text = editor.text();
@@ -212,13 +212,14 @@ std::string Console::readAnswer() {
   }
 }
 
-void Console::waitKey() {
+void Console::waitKey(KeyWait wait) {
   takeFrame(FrameReason::Key);
   present();
-  nextKey();
+  nextKey(wait);
 }
 
-Key Console::nextKey() {
+Key Console::nextKey(KeyWait wait) {
+  if (seams_.keyWaits != nullptr) seams_.keyWaits->keyWaitBegins(wait);
   std::optional<Key> key = seams_.keyboard.next();
   if (!key) {
     // The input has ended: the program ends as endProgram ends it.
@@ -281,6 +282,7 @@ void Console::closingKeyWait() {
   seams_.keyboard.discardTypeAhead();
   takeFrame(FrameReason::Key);
   present();
+  if (seams_.keyWaits != nullptr) seams_.keyWaits->keyWaitBegins(KeyWait::Screen);
   seams_.keyboard.next();
   screen_.newLine();
   throw ProgramEnd{};

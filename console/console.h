@@ -43,7 +43,8 @@ class Console {
     Keyboard& keyboard;
     Display& display;
     CardStore& card;
-    FrameSink* frames = nullptr;  // may be null: no frames taken
+    FrameSink* frames = nullptr;   // may be null: no frames taken
+    KeyWaits* keyWaits = nullptr;  // told what each key is asked for; may be null
   };
 
   explicit Console(const Seams& seams);
@@ -69,8 +70,9 @@ class Console {
   std::string askText(std::string_view prompt, bool questionMark = true);
   float askNumber(std::string_view prompt, bool questionMark = true);
 
-  // Waits for one key press, which is neither shown nor kept.
-  void waitKey();
+  // Waits for one key press, which is neither shown nor kept. `wait`: what
+  // the wait is for (a narrated bout's wait says so; see KeyWait).
+  void waitKey(KeyWait wait = KeyWait::Screen);
 
   // Closes the card file and ends the program (throws ProgramEnd).
   [[noreturn]] void endProgram();
@@ -97,7 +99,7 @@ class Console {
   std::string readAnswer();
   void drawAnswer(int startRow, int startCol, std::size_t oldLength, const std::u32string& text,
                   std::size_t cursor);
-  Key nextKey();
+  Key nextKey(KeyWait wait);
   void present();
   void takeFrame(FrameReason reason);
   [[noreturn]] void breakProgram();

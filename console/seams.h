@@ -25,6 +25,23 @@ class Keyboard {
   virtual void discardTypeAhead() = 0;
 };
 
+// What a key is asked for, as the console tells the keyboard's side just
+// before it asks: watched hands-free (--pace), only the waits of a
+// narrated bout may have a key pressed for the player.
+enum class KeyWait : std::uint8_t {
+  Answer,  // a key of an answer being typed
+  Screen,  // a wait for any key after a screen to read: a menu's result, a
+           // rating, the verdict, a fault, the champion...
+  Bout,    // a wait between the lines of a narrated bout, and after its result
+};
+
+class KeyWaits {
+ public:
+  virtual ~KeyWaits() = default;
+  // The next key that the console asks the keyboard for is for `wait`.
+  virtual void keyWaitBegins(KeyWait wait) = 0;
+};
+
 // The local time of day.
 struct TimeOfDay {
   int hours = 0;       // 0 to 23

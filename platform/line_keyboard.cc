@@ -127,23 +127,30 @@ LineKeyboard::LineKeyboard(int fd, PlainText& text)
 
 LineKeyboard::~LineKeyboard() { giveInterruptBack(); }
 
-std::optional<Key> LineKeyboard::next() {
+TimedKeyboard::Wait LineKeyboard::nextWithin(int milliseconds) {
   for (;;) {
     if (!keys_.empty()) {
       const Key key = keys_.front();
       keys_.pop_front();
-      return key;
+      return {key};
     }
     // Once the output is gone, no one sees what the keys would do.
-    if (end_ || !text_.ok()) return std::nullopt;
+    if (end_ || !text_.ok()) return {std::nullopt, true};
     const bool starts = !lineOpen_;
     std::string part;
     bool over = false;
     bool lineEnd = false;
-    switch (read(-1, part, over, lineEnd)) {
-      case Got::Interrupt: return Key::ctrl('C');
-      case Got::End:
-      case Got::Nothing: end_ = true; return std::nullopt;
+    // A line begun is the player's key, waited for to its end. Where the
+    // input cannot be polled, a wait with a limit would sleep out its time
+    // blind to the lines typed, and a key pressed for the player would
+    // leave theirs to the waits after: such an input is waited for.
+    const int limit = kPosixInput && starts ? milliseconds : -1;
+    switch (read(limit, part, over, lineEnd)) {
+      case Got::Interrupt: return {Key::ctrl('C')};
+      case Got::Nothing:
+        if (limit >= 0) return {};
+        [[fallthrough]];
+      case Got::End: end_ = true; return {std::nullopt, true};
       case Got::Line: break;
     }
     // The wait that the line's first part meets takes the whole line.

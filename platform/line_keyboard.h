@@ -18,6 +18,7 @@
 #include "console/line_editor.h"
 #include "console/seams.h"
 #include "platform/journal_pacer.h"
+#include "platform/paced_keyboard.h"
 #include "platform/plain_text.h"
 
 namespace zkp {
@@ -45,7 +46,7 @@ class LineKeys {
   std::string held_;  // a character's first bytes, the rest still to come
 };
 
-class LineKeyboard : public Keyboard, public StopKey {
+class LineKeyboard : public TimedKeyboard, public StopKey {
  public:
   // Reads from `fd`; asks `text` what the game waits for and tells it what
   // the terminal echoed (when `fd` is a terminal). Takes SIGINT over unless
@@ -55,7 +56,11 @@ class LineKeyboard : public Keyboard, public StopKey {
   LineKeyboard(const LineKeyboard&) = delete;
   LineKeyboard& operator=(const LineKeyboard&) = delete;
 
-  std::optional<Key> next() override;
+  std::optional<Key> next() override { return nextWithin(-1).key; }
+  // As next(), giving up after `milliseconds` (-1: never) with no line
+  // begun; a line begun is waited for to its end. Where the input cannot be
+  // polled (the Node build), it waits for a line.
+  Wait nextWithin(int milliseconds) override;
   // Lines typed ahead on a terminal are dropped; a pipe types nothing ahead.
   void discardTypeAhead() override;
   // A replay shown in plain mode stops at a line or at Ctrl+C.

@@ -89,13 +89,13 @@ Side walk(Game& game, const BoutTable& table) {
         continue;
       }
     }
-    if (phase.waitsFirst) game.console.waitKey();
+    if (phase.waitsFirst) game.console.waitKey(KeyWait::Bout);
     const int value = drawFor(game.random, phase.draw);
     float& kept = at == PhaseId::Opening ? game.state.openingDraw : game.state.moveDraw;
     kept = static_cast<float>(value);
     const Outcome& outcome = outcomeOf(phase, value);
     printLine(game, outcome.line, phase.actor);
-    if (outcome.waitsAfter) game.console.waitKey();
+    if (outcome.waitsAfter) game.console.waitKey(KeyWait::Bout);
     if (outcome.next == PhaseId::ActorWins) return phase.actor;
     at = outcome.next;
   }
@@ -119,7 +119,7 @@ void finishBout(Game& game, Kind kind, Side winner) {
       case FinishStep::Title:
         settleTitle(game, sideA, sideB, winner == Side::A, TitleWording::Bout);
         break;
-      case FinishStep::KeyWait: console.waitKey(); break;
+      case FinishStep::KeyWait: console.waitKey(KeyWait::Bout); break;
     }
   }
 }

@@ -280,5 +280,39 @@ TEST_F(ShowTest, MatchTextOnNarratesOnlyTheMatchesWithABoutType) {
   EXPECT_NE(last.find("Rating =  1"), std::string::npos) << last;
 }
 
+// Watched hands-free, only a bout's own waits may go on by themselves: each
+// rating waits for the player, narrated or quick.
+TEST_F(ShowTest, OnlyTheBoutsOwnWaitsSayTheyAreABouts) {
+  GameState& s = g.state();
+  s.matchText = "on";
+  s.slot(2).matchType = "standard";
+  s.slot(6).matchType = "standard";
+  // Two standard bouts that side A wins by the first pin, four quick
+  // matches between them.
+  const std::vector<int> pinAtOnce = {1, 13, 10, 2};
+  g.draws.below = {0, 3};
+  g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
+  for (int d : {5, 0, 2, 0, 6, 0, 1}) g.draws.below.push_back(d);
+  g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
+  g.draws.below.push_back(1);
+  keys(100);
+  runShow(g.game);
+  ASSERT_TRUE(g.draws.below.empty());
+  const std::vector<testing::Frame>& frames = g.io.frames.frames;
+  ASSERT_EQ(frames.size(), g.io.keyboard.waits.size());
+  int ratings = 0;
+  int bouts = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const testing::Frame& f = frames[i];
+    const std::string& above = f.rows[static_cast<std::size_t>(f.row - 2)];
+    const bool rating = above.starts_with("Rating = ");
+    SCOPED_TRACE(testing::frameText(f));
+    EXPECT_EQ(g.io.keyboard.waits[i], rating ? KeyWait::Screen : KeyWait::Bout);
+    (rating ? ratings : bouts) += 1;
+  }
+  EXPECT_EQ(ratings, 6);
+  EXPECT_EQ(bouts, 10);  // five in each bout, its result's own included
+}
+
 }  // namespace
 }  // namespace zkp

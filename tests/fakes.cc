@@ -15,6 +15,8 @@ std::optional<Key> FakeKeyboard::next() {
   Key k = keys.front();
   keys.pop_front();
   ++taken;
+  waits.push_back(told);
+  told.reset();
   return k;
 }
 

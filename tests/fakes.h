@@ -20,8 +20,9 @@
 namespace zkp::testing {
 
 // Keys in the order given; nullopt once they run out. `typedAhead` counts
-// calls of discardTypeAhead, and `ahead` keys are thrown away by it.
-class FakeKeyboard : public Keyboard {
+// calls of discardTypeAhead, and `ahead` keys are thrown away by it. As
+// the console's KeyWaits, it records what each key taken was asked for.
+class FakeKeyboard : public Keyboard, public KeyWaits {
  public:
   FakeKeyboard() = default;
   // Every character of `typed` is one key press; '\n' is Enter.
@@ -32,11 +33,14 @@ class FakeKeyboard : public Keyboard {
 
   std::optional<Key> next() override;
   void discardTypeAhead() override;
+  void keyWaitBegins(KeyWait wait) override { told = wait; }
 
   std::deque<Key> keys;
   std::deque<Key> ahead;  // keys typed ahead that a discard throws away
   int discards = 0;
   int taken = 0;
+  std::optional<KeyWait> told;                // what the next key is asked for, once told
+  std::vector<std::optional<KeyWait>> waits;  // for each key taken, what it was asked for
 };
 
 // Gives `time` on every reading, or the readings of `sequence` in turn (the
@@ -112,7 +116,7 @@ struct FakeConsole {
   FakeDisplay display;
   MemoryCardStore card;
   FakeFrames frames;
-  Console console{{keyboard, display, card, &frames}};
+  Console console{{keyboard, display, card, &frames, &keyboard}};
 
   // The screen's rows 1 to 24 as text, trailing empty rows dropped, joined
   // with '\n'.

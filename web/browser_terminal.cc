@@ -90,12 +90,17 @@ void Terminal::discardTypeAhead() {
   zkp_host_discard();
 }
 
-std::optional<Key> Terminal::nextWithin(int milliseconds) {
-  if (keys_.empty() && !takeInput(keys_, milliseconds)) return std::nullopt;
-  if (keys_.empty()) return std::nullopt;
+TimedKeyboard::Wait Terminal::nextWithin(int milliseconds) {
+  // Input that decodes to no key (a part of a sequence) waits on for the
+  // rest of the time.
+  const double end = emscripten_get_now() + milliseconds;
+  while (keys_.empty()) {
+    const double left = end - emscripten_get_now();
+    if (left < 0 || !takeInput(keys_, static_cast<int>(left))) return {};
+  }
   const Key key = keys_.front();
   keys_.pop_front();
-  return key;
+  return {key};
 }
 
 void Terminal::present(const Screen& screen) {

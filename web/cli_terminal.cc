@@ -33,7 +33,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string* error) {
 Terminal::~Terminal() = default;
 std::optional<Key> Terminal::next() { return std::nullopt; }
 void Terminal::discardTypeAhead() {}
-std::optional<Key> Terminal::nextWithin(int /*milliseconds*/) { return std::nullopt; }
+TimedKeyboard::Wait Terminal::nextWithin(int /*milliseconds*/) { return {std::nullopt, true}; }
 void Terminal::present(const Screen& /*screen*/) {}
 void Terminal::bell() {}
 CardStore* Terminal::replayCard() { return nullptr; }

@@ -179,15 +179,15 @@ std::optional<Key> Terminal::next() {
   }
 }
 
-std::optional<Key> Terminal::nextWithin(int milliseconds) {
+TimedKeyboard::Wait Terminal::nextWithin(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (std::optional<Key> key = takeKey()) return key;
+    if (std::optional<Key> key = takeKey()) return {key};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
-    if (left.count() < 0) return std::nullopt;
-    if (!readInput(static_cast<int>(left.count()))) return std::nullopt;
-    if (std::chrono::steady_clock::now() >= end && keys_.empty()) return std::nullopt;
+    if (left.count() < 0) return {};
+    if (!readInput(static_cast<int>(left.count()))) return {std::nullopt, true};
+    if (std::chrono::steady_clock::now() >= end && keys_.empty()) return {};
   }
 }
 

@@ -11,13 +11,14 @@
 
 #include "console/screen.h"
 #include "console/seams.h"
+#include "platform/paced_keyboard.h"
 #include "platform/terminal/curses_view.h"
 
 struct screen;  // curses' SCREEN
 
 namespace zkp {
 
-class Terminal : public Keyboard, public Display {
+class Terminal : public TimedKeyboard, public Display {
  public:
   // Takes over the terminal on standard input and output. Gives null and
   // sets *error (one line, no newline) when standard input or output is not
@@ -40,10 +41,10 @@ class Terminal : public Keyboard, public Display {
   std::optional<Key> next() override;
   void discardTypeAhead() override;
 
-  // As next(), but gives up after `milliseconds` (0 or more) with no key:
-  // nullopt then, as when the terminal has gone away. For a replay, which
-  // takes no keys but one to stop it.
-  std::optional<Key> nextWithin(int milliseconds);
+  // As next(), but gives up after `milliseconds` (0 or more) with no key.
+  // For a replay, which takes no keys but one to stop it, and for the
+  // waits of bouts watched hands-free.
+  Wait nextWithin(int milliseconds) override;
 
   void present(const Screen& screen) override;
   void bell() override;
