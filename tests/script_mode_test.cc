@@ -46,6 +46,11 @@ TEST(CommandLineTest, BadCommandLinesGiveOneLineAndStatus2) {
       {"--script", dir + "/latin1.keys"},
       {"--frames", dir + "/no/such/dir/frames"},
       {"stray"},
+      {"--pace", "0.01"},
+      {"--pace", "fast"},
+      {"--pace", "1", "--script", dir + "/bad.keys"},
+      {"--pace", "1", "--replay", dir + "/missing.zkj"},
+      {"almanac", dir + "/missing.zkj", "--pace", "1"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.back());

@@ -101,9 +101,15 @@ function callMain(module, args) {
   return module.ccall('main', 'number', ['number', 'number'], [words.length, argv], { async: true });
 }
 
+// Bouts watched hands-free (--pace), where the control gives seconds.
+function paceArgs() {
+  const given = $('pace').value.trim();
+  return given === '' ? [] : ['--pace', given];
+}
+
 function startNew() {
   startedFrom = null;
-  const args = ['--journal', kJournal];
+  const args = ['--journal', kJournal, ...paceArgs()];
   const clock = rawParam('clock');
   if (clock !== null) args.push('--clock', clock);
   run(args);
@@ -121,7 +127,7 @@ async function continueCareer(text, fromKept) {
     lastKept = text;
   }
   startedFrom = text;
-  run(['--resume', kJournal], { [kJournal]: text });
+  run(['--resume', kJournal, ...paceArgs()], { [kJournal]: text });
 }
 
 function speedText() {
@@ -234,6 +240,7 @@ $('open-journal').onchange = async () => {
 };
 
 if (params.get('speed') !== null) $('speed').value = params.get('speed');
+if (params.get('pace') !== null) $('pace').value = params.get('pace');
 const address = params.get('replay');
 const kept = keptCareer();
 if (address !== null) {

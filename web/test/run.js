@@ -166,6 +166,58 @@ test('keeps a career, continues it after a reload, and a second tab leaves it', 
   await second.close();
 });
 
+// The waits of a script's frames, each with the keys the script gave it:
+// a bout's waits run from its first screen ("Press a key to start") to its
+// rating, whose line is the last on the screen.
+function waitsOf(keys, frames) {
+  const waits = [];
+  let at = 0;
+  let inBout = false;
+  for (const f of frames) {
+    if (f.reason === 'end' || at >= keys.length) break;
+    const shown = f.rows.map((r) => r.trimEnd()).filter((r) => r !== '');
+    if (f.reason === 'key' && f.rows[0] === 'Press a key to start') inBout = true;
+    if (f.reason === 'key' && shown[shown.length - 1].startsWith('Rating = ')) inBout = false;
+    const end = f.reason === 'answer' ? keys.indexOf('\n', at) + 1 : at + 1;
+    waits.push({ frame: f, bout: f.reason === 'key' && inBout, keys: keys.slice(at, end) });
+    at = end;
+  }
+  return waits;
+}
+
+async function waitForScreen(page, frame) {
+  const want = frame.rows.slice(0, 24).map((r) => r.trimEnd());
+  await page.waitForFunction((rows) => {
+    const b = window.zkp.term.buffer.active;
+    for (let i = 0; i < 24; ++i) if (b.getLine(i).translateToString(true).trimEnd() !== rows[i]) return false;
+    return true;
+  }, want, { timeout: 30000 });
+}
+
+test('watches a narrated bout hands-free, its rating and the answers left to the player', async ({ page, url }) => {
+  const keys = showKeys();
+  const want = scriptFrames(keys, kClock);
+  const waits = waitsOf(keys, want.frames);
+  const first = waits.findIndex((w) => w.bout);
+  const after = waits.findIndex((w, i) => i > first && !w.bout);
+  check(first > 0 && after - first > 5, `the show's bout: waits ${first} to ${after}`);
+  await page.goto(`${url}/?clock=${kClock}&pace=0.05`);
+  check(await page.inputValue('#pace') === '0.05', 'the pace control is not set from the address');
+  for (const w of waits.slice(0, first)) await typeKeys(page, w.keys);
+  // Not a key typed through the bout: its rating's wait is reached, and
+  // stays until the player's key.
+  await waitForScreen(page, waits[after].frame);
+  const taken = await page.evaluate(() => window.zkp.host.taken);
+  await page.waitForTimeout(300);
+  await expectScreen(page, waits[after].frame, 'the rating, a while later');
+  check(await page.evaluate(() => window.zkp.host.taken) === taken, 'a key was taken at the rating');
+  for (const w of waits.slice(after)) await typeKeys(page, w.keys);
+  await expectScreen(page, want.frames[want.frames.length - 2], 'after the show');
+  await page.click('#show-card');
+  const card = await page.textContent('#card-text');
+  check(want.card !== null && card === want.card.toString('utf8'), 'the card differs from Show.html');
+});
+
 function journalOf(keys) {
   const r = runCli(['--script', 'keys.txt', '--clock', kClock, '--journal', 'game.zkj'],
                    { 'keys.txt': keys.join('') });
