@@ -8,23 +8,14 @@ build/ and hidden folders, and names each quoted include that crosses the
 layering, one line each (FILE:LINE: ...). Exit status 0 when none crosses,
 1 when one does, 2 when the tree cannot be read.
 
-The layers, lowest first; a folder may include its own headers and those of
-the folders listed for it:
+LAYERS below is the layering, the one place it is written: each folder
+of the tree that is held to it, with the folders it may include besides its
+own. FREE folders may include any folder.
 
-    console
-    career                  console
-    booking, show, office   console, career (not one another)
-    screens                 console, career, booking, show, office
-    almanac                 console, career (it listens to the career)
-    platform                console
-    app                     all of the above
-    web                     console, platform (the browser edition's terminals)
-
-A test beside the code (any source of an executable that no library also
-builds, and a header that only such files include) may also include the
-folders of every library its executable links, as the CMakeLists files say.
-tests/, fuzz/, bench/, tools/ and packaging/ are free to include any folder. Every
-include, theirs too, must name a file from the source root
+Test code may also include tests/ (the fakes and rigs the tests share): a
+source named *_test.cc or *_benchmark.cc, a header that only test code
+includes (its own .cc aside), and the .cc of such a header. Every include,
+FREE folders' too, must name a file from the source root
 ("career/game_state.h").
 """
 
@@ -32,25 +23,33 @@ import os
 import re
 import sys
 
+# The layering, lowest first: a folder may include its own headers and
+# those of the folders listed for it.
 GAME = ("console", "career", "booking", "show", "office", "screens", "almanac")
 LAYERS = {
+    # The console the game talks to, and its seams to the world.
     "console": set(),
+    # The game: the career's state at the bottom, then booking, the show and
+    # the office (which do not include one another), then the scene loop
+    # over every screen; the almanac listens to the career.
     "career": {"console"},
     "booking": {"console", "career"},
     "show": {"console", "career"},
     "office": {"console", "career"},
     "screens": {"console", "career", "booking", "show", "office"},
     "almanac": {"console", "career"},
+    # The operating system's side of the seams.
     "platform": {"console"},
+    # The program, which wires the game to the platform.
     "app": set(GAME) | {"platform"},
+    # The browser edition's terminals.
     "web": {"console", "platform"},
 }
 FREE = {"tests", "fuzz", "bench", "tools", "packaging"}
+# What test code may include besides its folder's layer.
+TEST_SUPPORT = "tests"
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
-COMMAND = re.compile(r"([A-Za-z_][A-Za-z0-9_]*)\s*\(([^()]*)\)", re.S)
-KEYWORDS = {"STATIC", "SHARED", "MODULE", "OBJECT", "INTERFACE", "PUBLIC", "PRIVATE",
-            "EXCLUDE_FROM_ALL", "WIN32", "MACOSX_BUNDLE"}
 
 
 def top(path):
@@ -70,104 +69,41 @@ def sources(root):
     return found
 
 
-def commands(text):
-    """The commands of a CMakeLists text: (name, arguments), in order."""
-    text = re.sub(r"#[^\n]*", "", text)
-    return [(m.group(1).lower(), m.group(2).split()) for m in COMMAND.finditer(text)]
+def stem(path):
+    return os.path.splitext(path)[0]
 
 
-class Targets:
-    """The libraries and executables the CMakeLists files declare: their
-    sources and what each links. Conditions are not weighed: every target
-    any configuration may build counts."""
+def is_test_source(path):
+    return path.endswith(("_test.cc", "_benchmark.cc"))
 
-    def __init__(self, root):
-        self.root = root
-        self.libraries = {}    # name -> set of sources
-        self.executables = {}  # name -> set of sources
-        self.links = {}        # name -> set of names
-        self.functions = {}    # name -> (parameters, body commands)
-        self.read(root, set())
 
-    def resolve(self, word, folder):
-        word = word.replace("${PROJECT_SOURCE_DIR}", self.root)
-        word = word.replace("${CMAKE_SOURCE_DIR}", self.root)
-        word = word.replace("${CMAKE_CURRENT_SOURCE_DIR}", folder)
-        return os.path.normpath(os.path.join(folder, word))
-
-    def files(self, words, folder):
-        out = set()
-        for w in words:
-            if w in KEYWORDS or "$<" in w or not w.endswith((".cc", ".h")):
+def test_code(files, includes):
+    """The files of test code: test sources, the headers that only test code
+    includes (a header's own .cc aside), and the .cc of such a header."""
+    included_by = {}
+    for path, incs in includes.items():
+        for _, inc in incs:
+            included_by.setdefault(os.path.normpath(inc), set()).add(path)
+    tests = {p for p in files if is_test_source(p)}
+    changed = True
+    while changed:
+        changed = False
+        for path in files:
+            if not path.endswith(".h") or path in tests:
                 continue
-            path = os.path.relpath(self.resolve(w, folder), self.root)
-            out.add(path)
-        return out
-
-    def read(self, folder, seen):
-        path = os.path.join(folder, "CMakeLists.txt")
-        if path in seen or not os.path.isfile(path):
-            return
-        seen.add(path)
-        with open(path, encoding="utf-8") as f:
-            body = commands(f.read())
-        self.run(body, folder, seen)
-
-    def run(self, body, folder, seen):
-        i = 0
-        while i < len(body):
-            name, args = body[i]
-            if name == "function" and args:
-                end = i + 1
-                while end < len(body) and body[end][0] != "endfunction":
-                    end += 1
-                self.functions[args[0].lower()] = (args[1:], body[i + 1:end])
-                i = end + 1
-                continue
-            if name in self.functions and args:
-                params, inner = self.functions[name]
-                values = {p: a for p, a in zip(params, args)}
-                rest = " ".join(args[len(params):])
-
-                # The arguments after the parameters, also as
-                # cmake_parse_arguments leaves them (PREFIX_UNPARSED_ARGUMENTS);
-                # keywords among them are no source files and drop out later.
-                def expand(w):
-                    w = w.replace("${ARGN}", rest)
-                    w = re.sub(r"\$\{\w+_UNPARSED_ARGUMENTS\}", rest, w)
-                    for p, a in values.items():
-                        w = w.replace("${%s}" % p, a)
-                    return w.split()
-
-                self.run([(n, [x for w in a for x in expand(w)]) for n, a in inner], folder, seen)
-            elif name == "add_library" and args:
-                self.libraries.setdefault(args[0], set()).update(self.files(args[1:], folder))
-            elif name == "add_executable" and args:
-                self.executables.setdefault(args[0], set()).update(self.files(args[1:], folder))
-            elif name == "target_sources" and args:
-                table = self.libraries if args[0] in self.libraries else self.executables
-                table.setdefault(args[0], set()).update(self.files(args[1:], folder))
-            elif name == "target_link_libraries" and args:
-                self.links.setdefault(args[0], set()).update(
-                    a for a in args[1:] if a not in KEYWORDS)
-            elif name == "add_subdirectory" and args:
-                self.read(self.resolve(args[0], folder), seen)
-            i += 1
-
-    def linked(self, target):
-        """Every library target links, directly or through others."""
-        out, todo = set(), [target]
-        while todo:
-            for lib in self.links.get(todo.pop(), ()):
-                if lib in self.libraries and lib not in out:
-                    out.add(lib)
-                    todo.append(lib)
-        return out
+            users = {u for u in included_by.get(path, set()) - {path}
+                     if not (u.endswith(".cc") and stem(u) == stem(path))}
+            if users & tests and users <= tests | {u for u in users if top(u) in FREE}:
+                tests.add(path)
+                own = stem(path) + ".cc"
+                if own in files:
+                    tests.add(own)
+                changed = True
+    return tests
 
 
 def check(root):
     root = os.path.abspath(root)
-    targets = Targets(root)
     files = sources(root)
     known = set(files)
     includes = {}
@@ -176,33 +112,7 @@ def check(root):
             includes[path] = [(n, m.group(1)) for n, line in enumerate(f, 1)
                               for m in [INCLUDE.match(line)] if m]
 
-    # What a test beside the code may include besides its layer: the folders
-    # of the libraries its executables link, and their own.
-    in_library = set().union(*targets.libraries.values()) if targets.libraries else set()
-    extra = {}
-    for exe, srcs in targets.executables.items():
-        reach = {top(s) for lib in targets.linked(exe) for s in targets.libraries[lib]}
-        reach |= {top(s) for s in srcs}
-        for s in srcs - in_library:
-            extra[s] = extra.get(s, set()) | reach
-    # A header that only test files include is a test file too, allowed what
-    # all of its includers are.
-    included_by = {}
-    for path, incs in includes.items():
-        for _, inc in incs:
-            included_by.setdefault(os.path.normpath(inc), set()).add(path)
-    changed = True
-    while changed:
-        changed = False
-        for path in files:
-            if not path.endswith(".h") or path in extra or path in in_library:
-                continue
-            users = included_by.get(path, set()) - {path}
-            if users and all(u in extra or top(u) in FREE for u in users):
-                allowed = [extra[u] for u in users if u in extra]
-                if allowed:
-                    extra[path] = set.intersection(*allowed)
-                    changed = True
+    tests = test_code(files, includes)
 
     findings = []
     for path in files:
@@ -219,7 +129,9 @@ def check(root):
                                 "(tools/check_layers.py)" % (path, line, inc, folder))
                 continue
             target = top(inc)
-            allowed = LAYERS[folder] | {folder} | extra.get(path, set())
+            allowed = LAYERS[folder] | {folder}
+            if path in tests:
+                allowed = allowed | {TEST_SUPPORT}
             if target not in allowed:
                 findings.append('%s:%d: "%s" crosses the layering: %s/ may include only %s'
                                 % (path, line, inc, folder,

@@ -12,53 +12,19 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_layers  # noqa: E402
 
-# A tree laid out as the real one: one library a folder, linked by the
-# layering, a test function as the root's, and one test binary in show/
-# that links booking as well.
-ROOT_CMAKE = """
-function(zkp_test name)
-  add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE zkp_testing)
-endfunction()
-add_subdirectory(console)
-add_subdirectory(career)
-add_subdirectory(booking)
-add_subdirectory(show)
-add_subdirectory(office)
-add_subdirectory(screens)
-add_subdirectory(platform)
-add_subdirectory(app)
-add_subdirectory(tests)
-"""
-LINKS = {
-    "console": "",
-    "career": "zkp_console",
-    "booking": "zkp_career",
-    "show": "zkp_career",
-    "office": "zkp_career",
-    "screens": "zkp_booking zkp_show zkp_office",
-    "platform": "zkp_console",
-    "app": "zkp_screens zkp_platform",
-}
+FOLDERS = ("console", "career", "booking", "show", "office", "screens", "platform", "app")
 
 
 def base_tree():
-    tree = {"CMakeLists.txt": ROOT_CMAKE}
-    for folder, links in LINKS.items():
-        tree[folder + "/CMakeLists.txt"] = (
-            "add_library(zkp_%s STATIC a.cc)\ntarget_link_libraries(zkp_%s PUBLIC %s)\n"
-            % (folder, folder, links))
+    """A tree laid out as the real one: each folder a header and a source,
+    a test in show/ on the shared fakes."""
+    tree = {"CMakeLists.txt": "project(x)\n"}
+    for folder in FOLDERS:
         tree[folder + "/a.h"] = "#pragma once\n"
         tree[folder + "/a.cc"] = '#include "%s/a.h"\n' % folder
-    tree["tests/CMakeLists.txt"] = (
-        "add_library(zkp_testing STATIC fakes.cc)\ntarget_link_libraries(zkp_testing PUBLIC zkp_console)\n")
     tree["tests/fakes.h"] = "#pragma once\n"
     tree["tests/fakes.cc"] = '#include "tests/fakes.h"\n#include "app/a.h"\n'
-    tree["show/CMakeLists.txt"] += (
-        "# the test links booking too\n"
-        "zkp_test(show_test show_test.cc)\n"
-        "target_link_libraries(show_test PRIVATE zkp_show zkp_booking)\n")
-    tree["show/show_test.cc"] = '#include "show/a.h"\n'
+    tree["show/show_test.cc"] = '#include "show/a.h"\n#include "tests/fakes.h"\n'
     return tree
 
 
@@ -105,32 +71,46 @@ class LayersTest(unittest.TestCase):
             ("app/b.cc", '#include "screens/a.h"\n#include "platform/a.h"\n'),
             ("tests/b.cc", '#include "app/a.h"\n'),  # tests/ is free
             ("tools/b.cc", '#include "show/a.h"\n'),
-            # A test beside the code: what its binary links.
-            ("show/show_test.cc", '#include "booking/a.h"\n#include "tests/fakes.h"\n'),
+            # Test code may include tests/ besides its layer.
+            ("career/b_test.cc", '#include "career/a.h"\n#include "tests/fakes.h"\n'),
+            ("platform/b_benchmark.cc", '#include "tests/fakes.h"\n'),
         ]
         for path, text in cases:
             with self.subTest(path=path):
                 self.assertEqual(findings({path: text}), [])
 
-    def test_a_test_may_include_only_what_its_binary_links(self):
-        found = findings({"show/show_test.cc": '#include "office/a.h"\n'})
-        self.assertEqual(len(found), 1, found)
-        self.assertTrue(found[0].startswith('show/show_test.cc:1: "office/a.h" crosses'), found)
+    def test_a_test_is_held_to_its_folders_layer(self):
+        for inc in ("screens/a.h", "office/a.h", "platform/a.h"):
+            with self.subTest(include=inc):
+                found = findings({"show/show_test.cc": '#include "%s"\n' % inc})
+                self.assertEqual(len(found), 1, found)
+                self.assertTrue(found[0].startswith('show/show_test.cc:1: "%s" crosses' % inc),
+                                found)
 
-    def test_a_header_only_tests_include_is_allowed_what_they_link(self):
-        rig = {"show/rig.h": '#pragma once\n#include "booking/a.h"\n',
+    def test_a_header_only_tests_include_is_test_code(self):
+        rig = {"show/rig.h": '#pragma once\n#include "tests/fakes.h"\n',
                "show/show_test.cc": '#include "show/rig.h"\n'}
         self.assertEqual(findings(rig), [])
         # Once library code includes it too, it is held to the library's layer.
         found = findings({**rig, "show/a.cc": '#include "show/rig.h"\n'})
         self.assertEqual(len(found), 1, found)
-        self.assertTrue(found[0].startswith('show/rig.h:2: "booking/a.h" crosses'), found)
+        self.assertTrue(found[0].startswith('show/rig.h:2: "tests/fakes.h" crosses'), found)
+        # So is a header that only the free folders include.
+        found = findings({"show/rig.h": rig["show/rig.h"], "tests/b.cc": '#include "show/rig.h"\n'})
+        self.assertEqual(len(found), 1, found)
 
-    def test_a_source_in_a_library_and_a_test_keeps_the_library_rule(self):
-        extra = {"show/CMakeLists.txt": base_tree()["show/CMakeLists.txt"] +
-                 "target_sources(show_test PRIVATE a.cc)\n",
-                 "show/a.cc": '#include "booking/a.h"\n'}
-        self.assertEqual(len(findings(extra)), 1)
+    def test_a_test_headers_own_source_is_test_code_too(self):
+        # The rig's .cc does not make its header library code, and is a
+        # test's itself; a rig that tests reach through another rig counts.
+        rigs = {"platform/pty.h": '#pragma once\n#include "tests/fakes.h"\n',
+                "platform/pty.cc": '#include "platform/pty.h"\n#include "tests/fakes.h"\n',
+                "platform/e2e.h": '#pragma once\n#include "platform/pty.h"\n',
+                "platform/e2e.cc": '#include "platform/e2e.h"\n',
+                "platform/game_e2e_test.cc": '#include "platform/e2e.h"\n'}
+        self.assertEqual(findings(rigs), [])
+        # Without the test, nothing makes them test code.
+        del rigs["platform/game_e2e_test.cc"]
+        self.assertEqual(len(findings(rigs)), 2)
 
     def test_includes_must_name_a_file_from_the_root(self):
         found = findings({"career/b.cc": '#include "a.h"\n#include "career/none.h"\n',
