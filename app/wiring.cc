@@ -164,7 +164,6 @@ RunEnd Run::play() {
                     : plan_.memoryCard ? plan_.memoryCard
                                        : &memoryCard_;
   Console console({keys, display, journalCard_.emplace(*card, *session_), frames, plan_.keyWaits});
-  journalCard_->watch(console);
   Random random(session_->clock());
   Game game{GameState{}, console, random, plan_.listener};
   runGame(game);

@@ -19,23 +19,26 @@ class CardChannel {
 
   explicit CardChannel(CardStore& store) : store_(store) {}
 
+  // Each call names the card operation it serves, and the store's calls it
+  // makes carry that name on.
+  //
   // Opens the file; it is emptied only just before the first block reaches
   // the disk (or at closing, when nothing did), so that after closing it
   // holds exactly the bytes written since opening.
-  CardFault open();
+  CardFault open(CardPlace place);
   // Buffers bytes, writing a block to the file whenever the buffer fills.
-  CardFault write(std::string_view bytes);
+  CardFault write(CardPlace place, std::string_view bytes);
   // Writes what is buffered and closes the file. Closing a channel that is
   // not open does nothing.
-  CardFault close();
+  CardFault close(CardPlace place);
   // Forgets the file after a fault, without writing anything more.
-  void abandon();
+  void abandon(CardPlace place);
 
   bool isOpen() const { return open_; }
   std::uint8_t column() const { return column_; }
 
  private:
-  CardFault flush();
+  CardFault flush(CardPlace place);
 
   CardStore& store_;
   std::array<std::uint8_t, kBufferSize> buffer_{};

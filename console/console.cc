@@ -73,15 +73,15 @@ void Console::commaOnScreen() {
 }
 
 void Console::printToCard(std::string_view item, PrintSeparator sep) {
-  check(card_.write(item));
+  check(card_.write(cardPlace_, item));
   switch (sep) {
     case PrintSeparator::Semicolon: break;
-    case PrintSeparator::EndOfLine: check(card_.write("\r\n")); break;
+    case PrintSeparator::EndOfLine: check(card_.write(cardPlace_, "\r\n")); break;
     case PrintSeparator::Comma: {
       // The card file has no line width: a comma always pads to the next
       // zone, counted from the 8-bit file column.
       const int pad = kZone - card_.column() % kZone;
-      check(card_.write(kZoneOfBlanks.substr(0, static_cast<std::size_t>(pad))));
+      check(card_.write(cardPlace_, kZoneOfBlanks.substr(0, static_cast<std::size_t>(pad))));
       break;
     }
   }
@@ -96,7 +96,7 @@ void Console::writeQuotedFields(std::span<const std::string_view> fields) {
     line += '"';
   }
   line += "\r\n";
-  check(card_.write(line));
+  check(card_.write(cardPlace_, line));
 }
 
 void Console::writePrompt(std::string_view prompt, bool questionMark) {
@@ -241,9 +241,9 @@ void Console::takeEndFrame() {
   present();
 }
 
-void Console::openCard() { check(card_.open()); }
+void Console::openCard() { check(card_.open(cardPlace_)); }
 
-void Console::closeCard() { check(card_.close()); }
+void Console::closeCard() { check(card_.close(cardPlace_)); }
 
 void Console::check(CardFault result) {
   if (result != CardFault::None) fault(result);
@@ -252,7 +252,7 @@ void Console::check(CardFault result) {
 void Console::endProgram() {
   ending_ = true;
   if (endCause_ == EndCause::None) endCause_ = EndCause::Program;
-  check(card_.close());
+  check(card_.close(cardPlace_));
   throw ProgramEnd{};
 }
 
@@ -260,18 +260,18 @@ void Console::breakProgram() {
   ending_ = true;
   endCause_ = EndCause::Break;
   screen_.putText("*Break*");
-  check(card_.close());
+  check(card_.close(cardPlace_));
   closingKeyWait();
 }
 
 void Console::fault(CardFault f) {
   ending_ = true;
   endCause_ = EndCause::Fault;
-  card_.abandon();
+  card_.abandon(cardPlace_);
   screen_.newLine();
   std::string line(cardFaultMessage(f));
   line += " in ";
-  line += cardPlace_;
+  line += cardPlaceName(cardPlace_);
   printToScreen(line, PrintSeparator::Semicolon);
   closingKeyWait();
 }

@@ -78,9 +78,10 @@ class Console {
   [[noreturn]] void endProgram();
 
   // The card file channel: opened and closed by the show card operations,
-  // which name themselves first so that a fault line can say where it met.
-  void setCardPlace(std::string_view operation) { cardPlace_ = operation; }
-  std::string_view cardPlace() const { return cardPlace_; }
+  // which name themselves first, so that the card store is told which
+  // operation each of its calls serves and a fault line says where it met.
+  // Until the first, the operation is OpenCard.
+  void setCardPlace(CardPlace place) { cardPlace_ = place; }
   void openCard();
   void closeCard();
   bool cardIsOpen() const { return card_.isOpen(); }
@@ -110,7 +111,7 @@ class Console {
   Seams seams_;
   Screen screen_;
   CardChannel card_;
-  std::string cardPlace_ = "openCard";
+  CardPlace cardPlace_ = CardPlace::OpenCard;
   bool ending_ = false;  // a break or fault is under way
   EndCause endCause_ = EndCause::None;
 };

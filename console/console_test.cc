@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "tests/fakes.h"
 
 namespace zkp {
@@ -234,10 +236,10 @@ TEST(ConsoleEndTest, CardFaultNamesTheOperationAndEndsWithTheKeyWait) {
   FakeConsole f;
   f.card.failOn = MemoryCardStore::Call::Write;
   f.console.printText("Rating =  3", kEol);
-  f.console.setCardPlace("openCard");
+  f.console.setCardPlace(CardPlace::OpenCard);
   f.console.openCard();
   f.console.printText("header", kSemi, kCard);
-  f.console.setCardPlace("closeCard");
+  f.console.setCardPlace(CardPlace::CloseCard);
   f.keyboard.type(U"k");
   EXPECT_THROW(f.console.closeCard(), ProgramEnd);
   EXPECT_EQ(f.text(), "Rating =  3\n\nDisk full in closeCard\nHit any key to return to system\n");
@@ -260,9 +262,30 @@ TEST(ConsoleEndTest, FaultMessagesByKind) {
     FakeConsole f;
     f.card.failOn = MemoryCardStore::Call::Open;
     f.card.fault = c.fault;
-    f.console.setCardPlace("openCard");
+    f.console.setCardPlace(CardPlace::OpenCard);
     EXPECT_THROW(f.console.openCard(), ProgramEnd);
     EXPECT_EQ(f.console.screen().rowText(2), c.line);
+  }
+}
+
+TEST(ConsoleEndTest, AFaultNamesTheOperationSetLastAndTheStoreHearsOfIt) {
+  const std::pair<CardPlace, const char*> cases[] = {
+      {CardPlace::OpenCard, "Disk full in openCard"},
+      {CardPlace::WriteCardResult, "Disk full in writeCardResult"},
+      {CardPlace::WriteCardQuotedResult, "Disk full in writeCardQuotedResult"},
+      {CardPlace::WriteCardRating, "Disk full in writeCardRating"},
+      {CardPlace::CloseCard, "Disk full in closeCard"},
+  };
+  for (const auto& [place, line] : cases) {
+    FakeConsole f;
+    f.console.openCard();
+    f.card.failOn = MemoryCardStore::Call::Close;
+    f.console.setCardPlace(place);
+    f.keyboard.type(U"k");
+    EXPECT_THROW(f.console.closeCard(), ProgramEnd);
+    EXPECT_EQ(f.console.screen().rowText(2), line);
+    ASSERT_FALSE(f.card.calls.empty());
+    EXPECT_EQ(f.card.calls.back(), std::pair(MemoryCardStore::Call::Close, place)) << line;
   }
 }
 

@@ -3,9 +3,11 @@
 // the time of day, the display and the card file. The platform folder
 // implements them for real play and script mode; tests use fakes.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "console/key.h"
 
@@ -104,19 +106,37 @@ enum class CardFault : std::uint8_t {
   DeviceIO,          // "Device I/O error"
 };
 
-// The show card file on disk ("Show.html" in the current directory).
+// The show card's operations, as a card-file fault names the one it came in
+// ("Disk full in writeCardRating").
+enum class CardPlace : std::uint8_t {
+  OpenCard,
+  WriteCardResult,
+  WriteCardQuotedResult,
+  WriteCardRating,
+  CloseCard,
+};
+
+// The operation's name, as the fault line and the journal give it.
+constexpr std::string_view cardPlaceName(CardPlace place) {
+  constexpr std::string_view kNames[] = {"openCard", "writeCardResult", "writeCardQuotedResult",
+                                         "writeCardRating", "closeCard"};
+  return kNames[static_cast<std::size_t>(place)];
+}
+
+// The show card file on disk ("Show.html" in the current directory). Each
+// call names the card operation it is a step of.
 class CardStore {
  public:
   virtual ~CardStore() = default;
   // Opens the file for writing, creating it when missing. An existing file
   // keeps its bytes until truncate().
-  virtual CardFault open() = 0;
+  virtual CardFault open(CardPlace place) = 0;
   // Empties the open file.
-  virtual CardFault truncate() = 0;
+  virtual CardFault truncate(CardPlace place) = 0;
   // Appends bytes to the open file.
-  virtual CardFault write(std::span<const std::uint8_t> bytes) = 0;
+  virtual CardFault write(CardPlace place, std::span<const std::uint8_t> bytes) = 0;
   // Closes the open file.
-  virtual CardFault close() = 0;
+  virtual CardFault close(CardPlace place) = 0;
 };
 
 }  // namespace zkp

@@ -74,7 +74,6 @@ void replay(const JournalText& journal, int lines) {
   CheckingFrames frames;
   WaitMarks marks(session, &frames);
   Console console({session.keyboard(), display, card, &marks});
-  card.watch(console);
   WatchedClock clock(session.clock());
   Random random(clock);
   Game game{GameState{}, console, random};

@@ -32,10 +32,9 @@ CardFault faultFor(int error) {
 
 }  // namespace
 
-// Its own close, named as such: a destructor reaches no override.
-DiskCardStore::~DiskCardStore() { DiskCardStore::close(); }
+DiskCardStore::~DiskCardStore() { closeFile(); }
 
-CardFault DiskCardStore::open() {
+CardFault DiskCardStore::open(CardPlace) {
   assert(fd_ < 0);
   // No O_TRUNC: the file is emptied only by truncate(), just before the
   // first block reaches it; O_APPEND makes every write land after what is
@@ -57,14 +56,14 @@ CardFault DiskCardStore::open() {
   return CardFault::None;
 }
 
-CardFault DiskCardStore::truncate() {
+CardFault DiskCardStore::truncate(CardPlace) {
   if (::ftruncate(fd_, 0) == 0) return CardFault::None;
   // Devices, pipes and the like have no length to cut.
   if (errno == EINVAL || errno == ESPIPE) return CardFault::None;
   return faultFor(errno);
 }
 
-CardFault DiskCardStore::write(std::span<const std::uint8_t> bytes) {
+CardFault DiskCardStore::write(CardPlace, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
@@ -84,7 +83,9 @@ CardFault DiskCardStore::write(std::span<const std::uint8_t> bytes) {
   return CardFault::None;
 }
 
-CardFault DiskCardStore::close() {
+CardFault DiskCardStore::close(CardPlace) { return closeFile(); }
+
+CardFault DiskCardStore::closeFile() {
   if (fd_ < 0) return CardFault::None;
   // The descriptor is gone after close() whatever it reports (EINTR
   // included on Linux), so it is never closed twice.

@@ -26,17 +26,19 @@ class DiskCardStore : public CardStore {
   // owner (PermissionDenied, as the kernel's protected_symlinks has it). A
   // FIFO with no reader or a device that is not there is PathFileAccess at
   // once, never a wait. Precondition: not open.
-  CardFault open() override;
+  CardFault open(CardPlace place) override;
   // Empties the open file. A file that cannot be emptied because it is no
   // regular file (a device such as /dev/full) is left as it is.
-  CardFault truncate() override;
+  CardFault truncate(CardPlace place) override;
   // Writes all of `bytes` at the file's end.
-  CardFault write(std::span<const std::uint8_t> bytes) override;
+  CardFault write(CardPlace place, std::span<const std::uint8_t> bytes) override;
   // Closes the file; it counts as closed even when closing reports a fault.
   // Closing a store that is not open does nothing.
-  CardFault close() override;
+  CardFault close(CardPlace place) override;
 
  private:
+  CardFault closeFile();
+
   std::string path_;
   int fd_ = -1;  // the open file, or -1
 };

@@ -24,6 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The disk takes no notice of the card operation a call serves.
+constexpr CardPlace kPlace = CardPlace::OpenCard;
+
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -57,13 +60,13 @@ class DiskCardStoreTest : public ::testing::Test {
 TEST_F(DiskCardStoreTest, CreatesAMissingFileAndWritesEveryBlock) {
   const mode_t oldMask = ::umask(022);
   DiskCardStore store((dir_ / "Show.html").string());
-  EXPECT_EQ(store.open(), CardFault::None);
+  EXPECT_EQ(store.open(kPlace), CardFault::None);
   ::umask(oldMask);
-  EXPECT_EQ(store.truncate(), CardFault::None);
-  EXPECT_EQ(store.write(bytesOf("ZKP Weekly\r\n")), CardFault::None);
+  EXPECT_EQ(store.truncate(kPlace), CardFault::None);
+  EXPECT_EQ(store.write(kPlace, bytesOf("ZKP Weekly\r\n")), CardFault::None);
   const std::string big(100000, 'x');
-  EXPECT_EQ(store.write(bytesOf(big)), CardFault::None);
-  EXPECT_EQ(store.close(), CardFault::None);
+  EXPECT_EQ(store.write(kPlace, bytesOf(big)), CardFault::None);
+  EXPECT_EQ(store.close(kPlace), CardFault::None);
   EXPECT_EQ(fileText(dir_ / "Show.html"), "ZKP Weekly\r\n" + big);
   EXPECT_EQ(fs::status(dir_ / "Show.html").permissions(), fs::perms(0644));
 }
@@ -72,12 +75,12 @@ TEST_F(DiskCardStoreTest, KeepsAnOldFileUntilTruncated) {
   const fs::path path = dir_ / "Show.html";
   writeFile(path, "last week's much longer card");
   DiskCardStore store(path.string());
-  ASSERT_EQ(store.open(), CardFault::None);
+  ASSERT_EQ(store.open(kPlace), CardFault::None);
   EXPECT_EQ(fileText(path), "last week's much longer card");
-  EXPECT_EQ(store.truncate(), CardFault::None);
+  EXPECT_EQ(store.truncate(kPlace), CardFault::None);
   EXPECT_EQ(fileText(path), "");
-  EXPECT_EQ(store.write(bytesOf("new")), CardFault::None);
-  EXPECT_EQ(store.close(), CardFault::None);
+  EXPECT_EQ(store.write(kPlace, bytesOf("new")), CardFault::None);
+  EXPECT_EQ(store.close(kPlace), CardFault::None);
   EXPECT_EQ(fileText(path), "new");
 }
 
@@ -86,9 +89,9 @@ TEST_F(DiskCardStoreTest, UsesShowHtmlInTheCurrentDirectoryByDefault) {
   fs::current_path(dir_);
   {
     DiskCardStore store;
-    EXPECT_EQ(store.open(), CardFault::None);
-    EXPECT_EQ(store.write(bytesOf("card")), CardFault::None);
-    EXPECT_EQ(store.close(), CardFault::None);
+    EXPECT_EQ(store.open(kPlace), CardFault::None);
+    EXPECT_EQ(store.write(kPlace, bytesOf("card")), CardFault::None);
+    EXPECT_EQ(store.close(kPlace), CardFault::None);
   }
   fs::current_path(old);
   EXPECT_EQ(fileText(dir_ / "Show.html"), "card");
@@ -107,8 +110,8 @@ TEST_F(DiskCardStoreTest, ReportsAPathThatCannotBeOpened) {
   };
   for (const auto& c : cases) {
     DiskCardStore store(c.path.string());
-    EXPECT_EQ(store.open(), c.fault) << c.path;
-    EXPECT_EQ(store.close(), CardFault::None) << "nothing was open: " << c.path;
+    EXPECT_EQ(store.open(kPlace), c.fault) << c.path;
+    EXPECT_EQ(store.close(kPlace), CardFault::None) << "nothing was open: " << c.path;
   }
 }
 
@@ -116,10 +119,10 @@ TEST_F(DiskCardStoreTest, FollowsALinkToAFullDisk) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
   fs::create_symlink("/dev/full", dir_ / "Show.html");
   DiskCardStore store((dir_ / "Show.html").string());
-  ASSERT_EQ(store.open(), CardFault::None);
-  EXPECT_EQ(store.truncate(), CardFault::None);  // a device has no length to cut
-  EXPECT_EQ(store.write(bytesOf("card")), CardFault::DiskFull);
-  EXPECT_EQ(store.close(), CardFault::None);
+  ASSERT_EQ(store.open(kPlace), CardFault::None);
+  EXPECT_EQ(store.truncate(kPlace), CardFault::None);  // a device has no length to cut
+  EXPECT_EQ(store.write(kPlace, bytesOf("card")), CardFault::DiskFull);
+  EXPECT_EQ(store.close(kPlace), CardFault::None);
 }
 
 // Opens `path` as the unprivileged user "nobody" in a child process (root
@@ -133,7 +136,7 @@ std::optional<CardFault> openAsNobody(const fs::path& path) {
       ::_exit(kNoUser);
     }
     DiskCardStore store(path.string());
-    ::_exit(static_cast<int>(store.open()));
+    ::_exit(static_cast<int>(store.open(kPlace)));
   }
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
@@ -155,7 +158,7 @@ TEST_F(DiskCardStoreTest, ReportsPermissionDenied) {
       if (!fault) GTEST_SKIP() << "running as root and cannot become nobody";
     } else {
       DiskCardStore store(path.string());
-      fault = store.open();
+      fault = store.open(kPlace);
     }
     EXPECT_EQ(fault, CardFault::PermissionDenied) << path;
   }
@@ -172,7 +175,7 @@ TEST_F(DiskCardStoreTest, AFifoWithNoReaderIsAFaultAtOnce) {
   if (child == 0) {
     ::alarm(5);
     DiskCardStore store(fifo.string());
-    ::_exit(static_cast<int>(store.open()));
+    ::_exit(static_cast<int>(store.open(kPlace)));
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -182,10 +185,10 @@ TEST_F(DiskCardStoreTest, AFifoWithNoReaderIsAFaultAtOnce) {
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
   DiskCardStore store(fifo.string());
-  ASSERT_EQ(store.open(), CardFault::None);
-  EXPECT_EQ(store.truncate(), CardFault::None);
-  EXPECT_EQ(store.write(bytesOf("card")), CardFault::None);
-  EXPECT_EQ(store.close(), CardFault::None);
+  ASSERT_EQ(store.open(kPlace), CardFault::None);
+  EXPECT_EQ(store.truncate(kPlace), CardFault::None);
+  EXPECT_EQ(store.write(kPlace, bytesOf("card")), CardFault::None);
+  EXPECT_EQ(store.close(kPlace), CardFault::None);
   char got[8] = {};
   EXPECT_EQ(::read(reader, got, sizeof got), 4);
   EXPECT_EQ(std::string(got, 4), "card");
@@ -201,7 +204,7 @@ TEST_F(DiskCardStoreTest, WaitsForAFifoWhoseReaderIsSlow) {
   ASSERT_GE(reader, 0);
   ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
   DiskCardStore store(fifo.string());
-  ASSERT_EQ(store.open(), CardFault::None);
+  ASSERT_EQ(store.open(kPlace), CardFault::None);
   std::string got;
   std::thread drain([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -213,9 +216,9 @@ TEST_F(DiskCardStoreTest, WaitsForAFifoWhoseReaderIsSlow) {
   // Several times what the pipe holds.
   std::string card;
   for (int i = 0; card.size() < 300'000; ++i) card += "line " + std::to_string(i) + "\r\n";
-  EXPECT_EQ(store.truncate(), CardFault::None);
-  EXPECT_EQ(store.write(bytesOf(card)), CardFault::None);
-  EXPECT_EQ(store.close(), CardFault::None);
+  EXPECT_EQ(store.truncate(kPlace), CardFault::None);
+  EXPECT_EQ(store.write(kPlace, bytesOf(card)), CardFault::None);
+  EXPECT_EQ(store.close(kPlace), CardFault::None);
   drain.join();
   ::close(reader);
   EXPECT_EQ(got, card);
@@ -257,11 +260,11 @@ TEST_F(DiskCardStoreTest, RefusesAnotherUsersLinkInAStickyDirectory) {
     }
     fs::permissions(sub, c.dirMode);
     DiskCardStore store((sub / "Show.html").string());
-    ASSERT_EQ(store.open(), c.fault);
+    ASSERT_EQ(store.open(kPlace), c.fault);
     if (c.fault == CardFault::None) {
-      EXPECT_EQ(store.truncate(), CardFault::None);
-      EXPECT_EQ(store.write(bytesOf("card")), CardFault::None);
-      EXPECT_EQ(store.close(), CardFault::None);
+      EXPECT_EQ(store.truncate(kPlace), CardFault::None);
+      EXPECT_EQ(store.write(kPlace, bytesOf("card")), CardFault::None);
+      EXPECT_EQ(store.close(kPlace), CardFault::None);
       EXPECT_EQ(fileText(dir_ / "target"), "card");
       writeFile(dir_ / "target", "kept");
     } else {

@@ -6,36 +6,29 @@
 // replays to the same end. Every card closed makes the journal safe on disk.
 
 #include <span>
-#include <string_view>
 
 #include "console/seams.h"
 #include "platform/journal.h"
 
 namespace zkp {
 
-class Console;
-
 class JournalCardStore : public CardStore {
  public:
   JournalCardStore(CardStore& inner, JournalSession& session) : inner_(inner), session_(session) {}
 
-  // The console whose card operations name the faults (see
-  // Console::setCardPlace); until then they are named "openCard".
-  void watch(const Console& console) { console_ = &console; }
-
-  CardFault open() override;
-  CardFault truncate() override;
-  CardFault write(std::span<const std::uint8_t> bytes) override;
-  CardFault close() override;
+  // A fault is recorded, and replayed, with the name of the card operation
+  // that the call serves (cardPlaceName) and the call's step.
+  CardFault open(CardPlace place) override;
+  CardFault truncate(CardPlace place) override;
+  CardFault write(CardPlace place, std::span<const std::uint8_t> bytes) override;
+  CardFault close(CardPlace place) override;
 
  private:
   template <typename Step>
-  CardFault run(CardStep step, Step&& inner);
-  std::string_view place() const;
+  CardFault run(CardPlace place, CardStep step, Step&& inner);
 
   CardStore& inner_;
   JournalSession& session_;
-  const Console* console_ = nullptr;
   // A fault came since the card was opened: the console abandons the file,
   // and what that gives is no new fault.
   bool faulted_ = false;

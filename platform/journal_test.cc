@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
+#include "platform/journal_card_store.h"
 #include "tests/fakes.h"
 
 namespace zkp {
@@ -352,6 +355,32 @@ TEST(JournalSessionTest, TypeAheadIsDiscardedOnlyWhenLive) {
   rig.next();
   rig.session->keyboard().discardTypeAhead();
   EXPECT_EQ(rig.keys.discards, 1);
+}
+
+TEST(JournalCardStoreTest, AFaultIsKeptAndReplayedWithTheOperationAndStepOfItsCall) {
+  const std::uint8_t byte = 'x';
+  const std::span<const std::uint8_t> bytes(&byte, 1);
+  const JournalEvent fault =
+      JournalEvent::cardFault(CardFault::DiskFull, "writeCardRating", CardStep::Write);
+
+  Rig live({});
+  testing::MemoryCardStore failing;
+  failing.failOn = testing::MemoryCardStore::Call::Write;
+  JournalCardStore card(failing, *live.session);
+  EXPECT_EQ(card.open(CardPlace::OpenCard), CardFault::None);
+  EXPECT_EQ(card.write(CardPlace::WriteCardRating, bytes), CardFault::DiskFull);
+  ASSERT_FALSE(live.recorder.events.empty());
+  EXPECT_EQ(live.recorder.events.back(), fault);
+
+  // Replayed over a sound file: the fault comes to that step of that
+  // operation, not to a write of another.
+  Rig replay({fault}, U"", false);
+  testing::MemoryCardStore sound;
+  JournalCardStore again(sound, *replay.session);
+  EXPECT_EQ(again.open(CardPlace::OpenCard), CardFault::None);
+  EXPECT_EQ(again.write(CardPlace::WriteCardResult, bytes), CardFault::None);
+  EXPECT_EQ(again.write(CardPlace::WriteCardRating, bytes), CardFault::DiskFull);
+  EXPECT_EQ(sound.bytes, "x");
 }
 
 }  // namespace

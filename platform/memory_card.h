@@ -14,16 +14,16 @@ namespace zkp {
 
 class MemoryCard : public CardStore {
  public:
-  CardFault open() override { return CardFault::None; }
-  CardFault truncate() override {
+  CardFault open(CardPlace) override { return CardFault::None; }
+  CardFault truncate(CardPlace) override {
     bytes_.clear();
     return CardFault::None;
   }
-  CardFault write(std::span<const std::uint8_t> bytes) override {
+  CardFault write(CardPlace, std::span<const std::uint8_t> bytes) override {
     bytes_.append(bytes.begin(), bytes.end());
     return CardFault::None;
   }
-  CardFault close() override { return CardFault::None; }
+  CardFault close(CardPlace) override { return CardFault::None; }
 
   // The card as the game has made it so far: the last show's, or empty.
   const std::string& bytes() const { return bytes_; }

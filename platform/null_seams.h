@@ -17,10 +17,10 @@ class NoDisplay : public Display {
 
 class NoCardStore : public CardStore {
  public:
-  CardFault open() override { return CardFault::None; }
-  CardFault truncate() override { return CardFault::None; }
-  CardFault write(std::span<const std::uint8_t>) override { return CardFault::None; }
-  CardFault close() override { return CardFault::None; }
+  CardFault open(CardPlace) override { return CardFault::None; }
+  CardFault truncate(CardPlace) override { return CardFault::None; }
+  CardFault write(CardPlace, std::span<const std::uint8_t>) override { return CardFault::None; }
+  CardFault close(CardPlace) override { return CardFault::None; }
 };
 
 }  // namespace zkp

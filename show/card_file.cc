@@ -14,7 +14,7 @@ using Sep = PrintSeparator;
 // reports the operation it met.
 
 void openCard(Console& console, std::string_view showName, std::string_view promoterName) {
-  console.setCardPlace("openCard");
+  console.setCardPlace(CardPlace::OpenCard);
   console.openCard();
   console.printText(showName, Sep::Comma, kCard);
   // Two numeric fields that nothing gives a value: both written as 0.
@@ -25,25 +25,25 @@ void openCard(Console& console, std::string_view showName, std::string_view prom
 }
 
 void writeCardResult(Console& console, std::string_view winner, std::string_view loser) {
-  console.setCardPlace("writeCardResult");
+  console.setCardPlace(CardPlace::WriteCardResult);
   console.printText(winner, Sep::Comma, kCard);
   console.printText(" def ", Sep::Semicolon, kCard);
   console.printText(loser, Sep::EndOfLine, kCard);
 }
 
 void writeCardQuotedResult(Console& console, std::string_view winner, std::string_view loser) {
-  console.setCardPlace("writeCardQuotedResult");
+  console.setCardPlace(CardPlace::WriteCardQuotedResult);
   const std::array<std::string_view, 3> fields = {winner, " def ", loser};
   console.writeQuotedFields(fields);
 }
 
 void writeCardRating(Console& console, float rating) {
-  console.setCardPlace("writeCardRating");
+  console.setCardPlace(CardPlace::WriteCardRating);
   console.printNumber(rating, Sep::EndOfLine, kCard);
 }
 
 void closeCard(Console& console, float showRating) {
-  console.setCardPlace("closeCard");
+  console.setCardPlace(CardPlace::CloseCard);
   console.printText("rating = ", Sep::Comma, kCard);
   console.printNumber(showRating, Sep::EndOfLine, kCard);
   console.closeCard();

@@ -44,27 +44,31 @@ CardFault MemoryCardStore::failing(Call call) const {
   return failOn == call ? fault : CardFault::None;
 }
 
-CardFault MemoryCardStore::open() {
+CardFault MemoryCardStore::open(CardPlace place) {
+  calls.emplace_back(Call::Open, place);
   if (auto f = failing(Call::Open); f != CardFault::None) return f;
   isOpen = true;
   exists = true;
   return CardFault::None;
 }
 
-CardFault MemoryCardStore::truncate() {
+CardFault MemoryCardStore::truncate(CardPlace place) {
+  calls.emplace_back(Call::Truncate, place);
   if (auto f = failing(Call::Truncate); f != CardFault::None) return f;
   bytes.clear();
   return CardFault::None;
 }
 
-CardFault MemoryCardStore::write(std::span<const std::uint8_t> data) {
+CardFault MemoryCardStore::write(CardPlace place, std::span<const std::uint8_t> data) {
+  calls.emplace_back(Call::Write, place);
   if (auto f = failing(Call::Write); f != CardFault::None) return f;
   bytes.append(data.begin(), data.end());
   ++writes;
   return CardFault::None;
 }
 
-CardFault MemoryCardStore::close() {
+CardFault MemoryCardStore::close(CardPlace place) {
+  calls.emplace_back(Call::Close, place);
   if (auto f = failing(Call::Close); f != CardFault::None) return f;
   isOpen = false;
   return CardFault::None;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "career/game.h"
@@ -70,15 +71,17 @@ class FakeFrames : public FrameSink {
 };
 
 // The card file in memory. `failOn` makes the named call (and every later
-// one of it) fail with `fault`.
+// one of it) fail with `fault`; `calls` keeps every call with its place.
 class MemoryCardStore : public CardStore {
  public:
   enum class Call { Open, Truncate, Write, Close };
 
-  CardFault open() override;
-  CardFault truncate() override;
-  CardFault write(std::span<const std::uint8_t> data) override;
-  CardFault close() override;
+  CardFault open(CardPlace place) override;
+  CardFault truncate(CardPlace place) override;
+  CardFault write(CardPlace place, std::span<const std::uint8_t> data) override;
+  CardFault close(CardPlace place) override;
+
+  std::vector<std::pair<Call, CardPlace>> calls;
 
   std::string bytes;  // the file's content
   bool isOpen = false;

@@ -48,7 +48,7 @@ std::optional<Screen> shown;
 // for its Show card (a replay writes no Show.html).
 class PageCard : public MemoryCard {
  public:
-  CardFault close() override {
+  CardFault close(CardPlace) override {
     zkp_host_card(bytes().data(), static_cast<int>(bytes().size()));
     return CardFault::None;
   }
