@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -6,6 +5,7 @@
 #include "almanac/pages.h"
 #include "almanac/records.h"
 #include "almanac/shortest_float.h"
+#include "console/json_string.h"
 #include "console/utf8.h"
 
 namespace zkp {
@@ -64,23 +64,7 @@ class Json {
     comma();
     out += s;
   }
-  void string(std::string_view s) {
-    out += '"';
-    for (char c : validUtf8(s)) {
-      const auto u = static_cast<unsigned char>(c);
-      if (c == '"' || c == '\\') {
-        out += '\\';
-        out += c;
-      } else if (u < 0x20 || u == 0x7f) {
-        char e[8];
-        std::snprintf(e, sizeof e, "\\u%04x", u);
-        out += e;
-      } else {
-        out += c;
-      }
-    }
-    out += '"';
-  }
+  void string(std::string_view s) { appendJsonString(out, validUtf8(s)); }
   template <typename V>
   void value(const V& v) {
     if constexpr (std::is_same_v<V, bool>) {

@@ -55,11 +55,11 @@ struct Plan {
   KeyWaits* keyWaits = nullptr;             // told what each key is asked for
   RunOutputs out;
   const std::string* journalPath = nullptr;  // the journal replayed, for the error line
-  bool resumed = false;                // nothing is shown or framed until the journal runs out
-  std::optional<double> replaySpeed;   // a replay: its cast keeps the journal's time
-  CareerListener* listener = nullptr;  // told the career's facts
-  bool cardOnDisk = true;              // false: the card is kept in memory (a run that only reads)
-  CardStore* memoryCard = nullptr;     // that memory, where the front end gives it
+  bool resumed = false;               // nothing is shown or framed until the journal runs out
+  std::optional<double> replaySpeed;  // a replay: its cast keeps the journal's time
+  CareerListener* listener = &kNobodyListens;  // told the career's facts
+  bool cardOnDisk = true;           // false: the card is kept in memory (a run that only reads)
+  CardStore* memoryCard = nullptr;  // that memory, where the front end gives it
 };
 
 // The seams of one run, layered from its plan, and the game.

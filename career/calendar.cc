@@ -50,10 +50,8 @@ Scene yearEndReview(Game& game) {
   con.printNumber(s.popularity, kEndOfLine);
   const PopularityBand band = popularityBand(s.popularity);
   con.printText(reviewVerdict(band), kEndOfLine);
-  if (game.listener != nullptr) {
-    game.listener->reviewGiven(s, s.year - 1, reviewVerdict(band));
-    if (band == PopularityBand::Down) game.listener->gameEnded(s, GameEnd::Fired);
-  }
+  game.listener->reviewGiven(s, s.year - 1, reviewVerdict(band));
+  if (band == PopularityBand::Down) game.listener->gameEnded(s, GameEnd::Fired);
   con.waitKey();
   return band == PopularityBand::Down ? Scene::NewGame : Scene::HubWithBonus;
 }

@@ -3,8 +3,8 @@
 // decided, the title was settled, a match or a show was rated, a campaign
 // was bought, the board gave its review, a game began or ended. Each report
 // comes where the fact arises, with the state as it stands then; nothing
-// is read back from the screen. A game with no listener (Game::listener
-// null) makes no report and runs exactly as without one.
+// is read back from the screen. A game that nobody listens to has
+// kNobodyListens, which drops every report.
 
 #include <cstdint>
 #include <string>
@@ -54,5 +54,20 @@ class CareerListener {
   // hub's exit). The other ends come from outside the screens.
   virtual void gameEnded(const GameState& state, GameEnd end) = 0;
 };
+
+// The listener that drops every report.
+class NobodyListens final : public CareerListener {
+ public:
+  void gameStarted(const GameState&) override {}
+  void matchDecided(const GameState&, const std::string&, const std::string&, bool, bool) override {
+  }
+  void titleSettled(const GameState&, bool) override {}
+  void matchRated(const GameState&, float) override {}
+  void showRated(const GameState&, float) override {}
+  void campaignBought(const GameState&, CampaignKind, std::int32_t) override {}
+  void reviewGiven(const GameState&, float, std::string_view) override {}
+  void gameEnded(const GameState&, GameEnd) override {}
+};
+inline constinit NobodyListens kNobodyListens;
 
 }  // namespace zkp

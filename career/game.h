@@ -33,8 +33,8 @@ struct Game {
   GameState state;
   Console& console;
   Random& random;
-  // Told the career's facts as they arise; null: nobody listens.
-  CareerListener* listener = nullptr;
+  // Told the career's facts as they arise; never null.
+  CareerListener* listener = &kNobodyListens;
 };
 
 // Shorthands for the console's separators, as the screens print a lot.

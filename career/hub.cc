@@ -15,7 +15,7 @@ Scene enterHub(Game& game) {
   con.clearScreen();
   if (s.money < 0) {
     con.printText("ZKP is now bankrupt, you're fired!", kEndOfLine);
-    if (game.listener != nullptr) game.listener->gameEnded(s, GameEnd::Bankrupt);
+    game.listener->gameEnded(s, GameEnd::Bankrupt);
     con.waitKey();
     return Scene::NewGame;
   }
@@ -54,7 +54,7 @@ Scene exitGame(Game& game) {
   line += kMakerWebAddress;
   line += " for more Quillon Games!";
   game.console.printText(line, kEndOfLine);
-  if (game.listener != nullptr) game.listener->gameEnded(game.state, GameEnd::Left);
+  game.listener->gameEnded(game.state, GameEnd::Left);
   game.console.endProgram();
 }
 

@@ -19,7 +19,7 @@ void setStartValues(GameState& s) {
 
 Scene newGame(Game& game) {
   setStartValues(game.state);
-  if (game.listener != nullptr) game.listener->gameStarted(game.state);
+  game.listener->gameStarted(game.state);
   Console& con = game.console;
   con.clearScreen();
   con.printText("Welcome to ZKP Pronoter", kEndOfLine);

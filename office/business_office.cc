@@ -67,7 +67,7 @@ Scene runCampaignMenu(Game& game) {
   s.money = moneyAfterCost(s.money, bought.cost);
   s.promotionBonus = s.promotionBonus + bought.bonus;
   con.printText("The promotion campaign will start right away boss!", kEndOfLine);
-  if (game.listener != nullptr) game.listener->campaignBought(s, bought.kind, bought.cost);
+  game.listener->campaignBought(s, bought.kind, bought.cost);
   con.waitKey();
   return Scene::HubWithBonus;
 }

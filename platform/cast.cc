@@ -4,6 +4,7 @@
 
 #include "console/char_width.h"
 #include "console/concat.h"
+#include "console/json_string.h"
 #include "console/utf8.h"
 
 namespace zkp {
@@ -54,33 +55,19 @@ std::string screenChanges(const Screen* before, const Screen& after) {
   return out;
 }
 
-std::string jsonString(std::string_view text) {
-  std::string out = "\"";
-  for (char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (c < 0x20 || c == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-      out += escaped;
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 std::string castHeaderLine(std::int64_t timestamp) {
-  return "{\"version\": 2, \"width\": 80, \"height\": 24, \"timestamp\": " +
-         std::to_string(timestamp) + ", \"env\": {\"TERM\": " + jsonString(kTerminalType) + "}}\n";
+  std::string line = "{\"version\": 2, \"width\": 80, \"height\": 24, \"timestamp\": " +
+                     std::to_string(timestamp) + ", \"env\": {\"TERM\": ";
+  appendJsonString(line, kTerminalType);
+  return line + "}}\n";
 }
 
 std::string castEventLine(double seconds, std::string_view output) {
   char time[32];
   std::snprintf(time, sizeof time, "%.6f", seconds < 0 ? 0.0 : seconds);
-  return concat({"[", time, ", \"o\", ", jsonString(output), "]\n"});
+  std::string line = concat({"[", time, ", \"o\", "});
+  appendJsonString(line, output);
+  return line + "]\n";
 }
 
 std::int64_t castTimestampNow() { return static_cast<std::int64_t>(std::time(nullptr)); }

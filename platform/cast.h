@@ -41,9 +41,6 @@ class SteadyCastTime : public CastTime {
 // column shows as '?', as on the real terminal. Empty when nothing changed.
 std::string screenChanges(const Screen* before, const Screen& after);
 
-// `text` (UTF-8) as a JSON string, quotes included.
-std::string jsonString(std::string_view text);
-
 // The cast's header line (with its line end); `timestamp` is the start of
 // the recording in seconds since 1970.
 std::string castHeaderLine(std::int64_t timestamp);

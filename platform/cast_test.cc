@@ -121,15 +121,6 @@ TEST(ScreenChangesTest, ATerminalFedTheChangesShowsEveryScreen) {
   }
 }
 
-TEST(CastTest, JsonStringsEscapeQuotesBackslashesAndControlBytes) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"plain", "\"plain\""},  {"say \"hi\"", "\"say \\\"hi\\\"\""},
-      {"a\\b", "\"a\\\\b\""},  {"\x1b[2J\r\n\a\t", "\"\\u001b[2J\\u000d\\u000a\\u0007\\u0009\""},
-      {"\x7f", "\"\\u007f\""}, {"Jos\xC3\xA9", "\"Jos\xC3\xA9\""},
-  };
-  for (const auto& [text, json] : cases) EXPECT_EQ(jsonString(text), json);
-}
-
 class ListTime : public CastTime {
  public:
   double seconds() override { return now; }

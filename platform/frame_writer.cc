@@ -20,16 +20,21 @@ std::string_view reasonName(FrameReason reason) {
 
 }  // namespace
 
-void FrameWriter::frame(const Screen& screen, FrameReason reason) {
-  ++count_;
-  if (!ok_) return;
+std::string frameLines(int number, const Screen& screen, FrameReason reason) {
   std::string text =
-      concat({"=== frame ", std::to_string(count_), " ", reasonName(reason), " ",
+      concat({"=== frame ", std::to_string(number), " ", reasonName(reason), " ",
               std::to_string(screen.row()), ",", std::to_string(screen.col()), "\n"});
   for (int row = 1; row <= Screen::kRows; ++row) {
     text += screen.rowText(row);
     text += '\n';
   }
+  return text;
+}
+
+void FrameWriter::frame(const Screen& screen, FrameReason reason) {
+  ++count_;
+  if (!ok_) return;
+  const std::string text = frameLines(count_, screen, reason);
   ok_ = std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0;
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "console/screen.h"
 
@@ -77,6 +78,20 @@ TEST_F(FrameWriterTest, WritesNumberedFramesOfTrimmedRowsAndFlushesEach) {
   EXPECT_TRUE(writer.ok());
   EXPECT_EQ(fileText(path_),
             first + frameText("=== frame 2 key 1,1", {}) + frameText("=== frame 3 end 2,7", {}));
+}
+
+TEST(FrameLinesTest, TheTextIsTheNumberReasonCursorAndTrimmedRows) {
+  Screen screen;
+  putText(screen, 2, 3, U"Rating =  4   ");
+  screen.moveCursor(5, 9);
+  const std::pair<FrameReason, const char*> cases[] = {
+      {FrameReason::Key, "=== frame 12 key 5,9"},
+      {FrameReason::Answer, "=== frame 12 answer 5,9"},
+      {FrameReason::End, "=== frame 12 end 5,9"},
+  };
+  for (const auto& [reason, header] : cases) {
+    EXPECT_EQ(frameLines(12, screen, reason), frameText(header, {{2, "  Rating =  4"}}));
+  }
 }
 
 TEST(FrameWriterFaultTest, ReportsAFailedWrite) {

@@ -1,48 +1,28 @@
 #include "platform/journal_gates.h"
 
+#include <utility>
+
 #include "console/screen.h"
 
 namespace zkp {
-namespace {
-
-// A frame is 26 lines of at most 80 characters of up to 4 bytes each.
-constexpr std::size_t kFrameBytes = 16384;
-
-}  // namespace
-
-LiveFrames::LiveFrames(std::FILE* out)
-    : out_(out),
-      buffer_(kFrameBytes),
-      staging_(fmemopen(buffer_.data(), buffer_.size(), "w")),
-      writer_(staging_ != nullptr ? std::make_unique<FrameWriter>(staging_) : nullptr) {}
-
-LiveFrames::~LiveFrames() {
-  writer_.reset();
-  if (staging_ != nullptr) std::fclose(staging_);
-}
 
 void LiveFrames::frame(const Screen& screen, FrameReason reason) {
-  if (writer_ == nullptr) return;
-  std::rewind(staging_);
-  writer_->frame(screen, reason);
-  const long size = std::ftell(staging_);
-  if (size <= 0) return;
-  const auto n = static_cast<std::size_t>(size);
+  std::string text = frameLines(++count_, screen, reason);
   if (live_) {
-    write(buffer_.data(), n);
+    write(text);
   } else {
-    held_.assign(buffer_.data(), n);
+    held_ = std::move(text);
   }
 }
 
 void LiveFrames::goneLive(bool inWait) {
   live_ = true;
-  if (inWait && !held_.empty()) write(held_.data(), held_.size());
+  if (inWait && !held_.empty()) write(held_);
   held_.clear();
 }
 
-void LiveFrames::write(const char* text, std::size_t size) {
-  std::fwrite(text, 1, size, out_);
+void LiveFrames::write(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), out_);
   std::fflush(out_);
 }
 

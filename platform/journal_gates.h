@@ -5,9 +5,7 @@
 // was under way at the cut shown again.
 
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "console/seams.h"
 #include "platform/frame_writer.h"
@@ -34,23 +32,16 @@ class WaitMarks : public FrameSink {
 class LiveFrames : public FrameSink, public LiveListener {
  public:
   // Writes to `out`, which stays open and stays the caller's to close.
-  explicit LiveFrames(std::FILE* out);
-  ~LiveFrames() override;
-  LiveFrames(const LiveFrames&) = delete;
-  LiveFrames& operator=(const LiveFrames&) = delete;
+  explicit LiveFrames(std::FILE* out) : out_(out) {}
 
   void frame(const Screen& screen, FrameReason reason) override;
   void goneLive(bool inWait) override;
 
  private:
-  void write(const char* text, std::size_t size);
+  void write(const std::string& text);
 
   std::FILE* out_;
-  // Each frame is written by a FrameWriter into this buffer first, so that
-  // the frames' text and numbers come from the one place that makes them.
-  std::vector<char> buffer_;
-  std::FILE* staging_;
-  std::unique_ptr<FrameWriter> writer_;
+  int count_ = 0;     // frames taken so far
   std::string held_;  // the last frame taken while replaying
   bool live_ = false;
 };

@@ -104,7 +104,7 @@ Scene rateShow(Game& game) {
   s.showRating = 0;
   s.money = s.money - kShowCost;
   s.rivalPopularityBonus = drawRivalDrift(game.random);
-  if (game.listener != nullptr) game.listener->showRated(s, rating);
+  game.listener->showRated(s, rating);
   game.console.waitKey();
   for (MatchSlot& m : s.card) m.stars = 0;
   return Scene::AdvanceCalendar;

@@ -132,11 +132,8 @@ void runNarratedBout(Game& game, const MatchType& matchType) {
   if (!kind) return;
   bout::startBout(game, *kind);
   const bout::Side winner = bout::walk(game, bout::boutTable(*kind));
-  if (game.listener != nullptr) {
-    const BoutSides& sides = game.state.bout;
-    game.listener->matchDecided(game.state, sides.sideA, sides.sideB, winner == bout::Side::A,
-                                true);
-  }
+  const BoutSides& sides = game.state.bout;
+  game.listener->matchDecided(game.state, sides.sideA, sides.sideB, winner == bout::Side::A, true);
   bout::finishBout(game, *kind, winner);
 }
 

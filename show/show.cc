@@ -39,9 +39,7 @@ void runQuickResult(Game& game, int k) {
   con.printText(side1Wins ? sides.side1 : sides.side2, kSemicolon);
   con.printText(" def ", kSemicolon);
   con.printText(side1Wins ? sides.side2 : sides.side1, kEndOfLine);
-  if (game.listener != nullptr) {
-    game.listener->matchDecided(s, sides.side1, sides.side2, side1Wins, false);
-  }
+  game.listener->matchDecided(s, sides.side1, sides.side2, side1Wins, false);
 }
 
 void rateMatch(Game& game, int k, bool quick) {
@@ -52,7 +50,7 @@ void rateMatch(Game& game, int k, bool quick) {
   con.printText("Rating = ", kSemicolon);
   con.printNumber(slot.stars, kEndOfLine);
   writeCardRating(con, slot.stars);
-  if (game.listener != nullptr) game.listener->matchRated(game.state, slot.stars);
+  game.listener->matchRated(game.state, slot.stars);
   // A narrated match 6 has settled the title in its own finish.
   if (k == 6 && quick) settleQuickTitle(game);
   con.waitKey();

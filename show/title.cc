@@ -12,7 +12,7 @@ void settleTitle(Game& game, const std::string& side1, const std::string& side2,
   if (side1Won) {
     con.printText("A succsesful title defence for ", kSemicolon);
     con.printText(s.champion, kEndOfLine);
-    if (game.listener != nullptr) game.listener->titleSettled(s, false);
+    game.listener->titleSettled(s, false);
     return;
   }
   s.champion = side2;
@@ -21,7 +21,7 @@ void settleTitle(Game& game, const std::string& side1, const std::string& side2,
   const std::string_view tail =
       wording == TitleWording::QuickResult ? " is the new Champion!" : "is the new Champion!";
   con.printText(tail, kEndOfLine);
-  if (game.listener != nullptr) game.listener->titleSettled(s, true);
+  game.listener->titleSettled(s, true);
 }
 
 }  // namespace zkp
