@@ -53,27 +53,28 @@ class Page {
     out += fit(text, kWidth);
     out += '\n';
   }
-  // Words laid out on lines of 80 columns, each after the first indented.
-  void wrap(std::string_view text, std::size_t indent) {
-    std::string row;
-    std::size_t used = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t end = text.find(' ', at);
-      if (end == std::string_view::npos) end = text.size();
-      const std::string word = fit(text.substr(at, end - at), kWidth - indent);
+  // Words laid out on lines of 80 columns: the first line begins with
+  // `lead`, the others with `indent` spaces. A line breaks only between
+  // words, so a word given whole (a name, a bracket) is never split; a word
+  // wider than a line is cut.
+  void wrap(std::string_view lead, const std::vector<std::string>& pieces, std::size_t indent) {
+    std::string row(lead);
+    std::size_t used = decodeUtf8(lead).size();
+    bool first = true;
+    for (const std::string& text : pieces) {
+      const std::string word = fit(text, kWidth - indent);
       const std::size_t cells = decodeUtf8(word).size();
-      if (used > 0 && used + 1 + cells > kWidth) {
+      if (!first && used + 1 + cells > kWidth) {
         line(row);
         row = std::string(indent, ' ');
         used = indent;
-      } else if (used > 0) {
+      } else if (!first) {
         row += ' ';
         ++used;
       }
       row += word;
       used += cells;
-      at = end + 1;
+      first = false;
     }
     if (used > 0) line(row);
   }
@@ -83,6 +84,23 @@ class Page {
     line(std::string(decodeUtf8(title).size(), '-'));
   }
 };
+
+// The words of a text, split at each space (two spaces give an empty word,
+// so that a line that fits keeps them).
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  for (std::size_t end; (end = text.find(' ', at)) != std::string_view::npos; at = end + 1) {
+    out.emplace_back(text.substr(at, end - at));
+  }
+  out.emplace_back(text.substr(at));
+  return out;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 std::string kindOf(const MatchFact& m) {
   return std::string(m.narrated ? "narrated " : "quick ") + (m.type.empty() ? "" : m.type + " ") +
@@ -110,7 +128,7 @@ void years(Page& p, const Almanac& a) {
            right(fixed2(y.rivalSum / y.shows), 6) + right(std::to_string(y.won), 5) +
            right(std::to_string(y.lost), 5) + right(std::to_string(y.level), 6) +
            right(money(y.money), 14) + right(shortestText(y.popularity), 11));
-    if (y.review != nullptr) p.wrap("      review: " + y.review->text, 14);
+    if (y.review != nullptr) p.wrap("      ", words("review: " + y.review->text), 14);
   }
 }
 
@@ -123,15 +141,17 @@ void lineage(Page& p, const Almanac& a) {
     std::string from = r.fromShow < g.firstShow
                            ? "held at the start of game " + std::to_string(r.game)
                            : "won in show " + std::to_string(r.fromShow);
-    std::string to = !r.toShow  ? "still held"
-                     : r.lostTo ? "lost in show " + std::to_string(*r.toShow) + " to " + *r.lostTo +
-                                      " (" + kindOf(*r.lostIn) + ")"
-                                : "held to the end of the game, show " + std::to_string(*r.toShow);
-    std::string line = "      " + from;
-    line += "; " + std::to_string(r.defences);
-    line += r.defences == 1 ? " defence; " : " defences; ";
-    line += to;
-    p.wrap(line, 8);
+    std::vector<std::string> line = words(from + "; " + std::to_string(r.defences) +
+                                          (r.defences == 1 ? " defence;" : " defences;"));
+    if (!r.toShow) {
+      line = line + words("still held");
+    } else if (r.lostTo) {
+      line = line + words("lost in show " + std::to_string(*r.toShow) + " to") +
+             std::vector<std::string>{*r.lostTo, "(" + kindOf(*r.lostIn) + ")"};
+    } else {
+      line = line + words("held to the end of the game, show " + std::to_string(*r.toShow));
+    }
+    p.wrap("      ", line, 8);
   }
 }
 
@@ -179,7 +199,7 @@ void campaigns(Page& p, const Almanac& a) {
 std::string almanacText(const Almanac& a) {
   Page p;
   const std::string promoter = a.shows.empty() ? "" : a.shows.back().promoter;
-  p.wrap("ZKP almanac of promoter " + promoter, 2);
+  p.wrap("", words("ZKP almanac of promoter") + std::vector<std::string>{promoter}, 2);
   if (a.shows.empty()) {
     p.line("No show was run.");
   } else {
