@@ -1,11 +1,14 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "almanac/pages.h"
 #include "almanac/records.h"
 #include "almanac/shortest_float.h"
+#include "console/utf8.h"
 
 namespace zkp {
 namespace {
@@ -37,92 +40,367 @@ h1{font-size:1.6em}h2{border-bottom:2px solid #446;margin-top:1.6em}
 table{border-collapse:collapse;margin:.5em 0;font-size:.9em}
 th,td{border:1px solid #ccc;padding:2px 6px;text-align:left;vertical-align:top}
 td.n,th.n{text-align:right}
-svg{width:100%;height:auto;background:#fafafc;border:1px solid #ddd}
-.key span{display:inline-block;margin-right:1.5em}
+.plot{overflow-x:auto}
+svg.chart{display:block;box-sizing:border-box;width:100%;min-width:600px;height:auto;background:#fff;border:1px solid #ddd;font-size:12px}
+.chart text{fill:#222}.chart text.legend{font-size:13px}.chart text.group{font-weight:bold}
+.chart text.name{font-size:11px}.chart text.year{fill:#555}
+.chart .grid{stroke:#e4e4e4}.chart line.axis,.chart line.tick{stroke:#555}.chart text.axis{fill:#555;font-style:italic}
+.chart line.year{stroke:#c8c8c8;stroke-dasharray:2 3}.chart line.game{stroke:#666;stroke-dasharray:6 3}
+.chart path,.chart line.own,.chart line.rival{fill:none}.chart .band{fill:#E69F00;fill-opacity:.3;stroke:none}
+.chart .own{stroke:#0072B2;stroke-width:2.2}
+.chart .rival{stroke:#E69F00;stroke-width:1.2;stroke-dasharray:5 3}
+.chart circle.own{fill:#0072B2;stroke:none}.chart circle.rival{fill:#E69F00;stroke:none}
+.chart .points.hidden circle{fill:transparent}
+.chart rect:hover,.chart circle:hover{stroke:#000;stroke-width:1}
 .show{break-inside:avoid;margin-bottom:1em}
 .wrap{overflow-wrap:anywhere}
-@media print{body{max-width:none;padding:0}svg{border:none}h2{break-after:avoid}}
+@media print{body{max-width:none;padding:0;color:#000}svg.chart{border:none;min-width:0;print-color-adjust:exact;-webkit-print-color-adjust:exact}.plot{overflow:visible}.chart .grid{stroke:#bbb}h2{break-after:avoid}.plot{break-inside:avoid}}
 )";
 
-struct Series {
-  std::string colour;
-  std::vector<double> values;
+// ---- charts ------------------------------------------------------------------
+//
+// Drawn by hand in SVG on a 1000-unit-wide view. Every label is placed
+// inside the view with room to spare for its widest text, so no width of
+// the window cuts one. Colours are Okabe and Ito's, told apart in greyscale
+// too: the promotion's own line dark and solid (blue #0072B2), the rival's
+// light and dashed (orange #E69F00) beneath it; the styles are in kStyle.
+
+constexpr double kViewW = 1000;
+constexpr const char* kGameColours[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#56B4E9"};
+
+// 1234567 as "1,234,567".
+std::string grouped(long long v) {
+  std::string digits = std::to_string(v < 0 ? -v : v);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return v < 0 ? "-" + out : out;
+}
+
+std::string dollars(double v) {
+  const auto whole = static_cast<long long>(v);
+  return whole < 0 ? "-$" + grouped(-whole) : "$" + grouped(whole);
+}
+
+// Money as an axis shows it: "$142.6M", "$950K", "$0".
+std::string compactDollars(double v) {
+  const char* sign = v < 0 ? "-$" : "$";
+  const double a = std::abs(v);
+  std::string s;
+  if (a >= 1e9) {
+    s = num(a / 1e9, 1) + "B";
+  } else if (a >= 1e6) {
+    s = num(a / 1e6, 1) + "M";
+  } else if (a >= 1e3) {
+    s = num(a / 1e3, 1) + "K";
+  } else {
+    return a == 0 ? "$0" : sign + num(a, 0);
+  }
+  const std::size_t dot = s.find(".0");
+  if (dot != std::string::npos && dot + 3 == s.size()) s.erase(dot, 2);  // "$150.0M" -> "$150M"
+  return sign + s;
+}
+
+// Round ticks over [lo, hi]: steps of 1, 2 or 5 times a power of ten,
+// about `count` of them, the first at or below lo, the last at or above hi.
+struct Ticks {
+  double first = 0, step = 1;
+  int count = 0;
+  int decimals = 0;
+  double at(int i) const { return first + step * i; }
+  double last() const { return at(count - 1); }
 };
 
-// A line chart of values after each show, shows along the bottom.
-std::string lineChart(const std::string& title, const std::vector<Series>& series) {
-  constexpr double kW = 1000, kH = 220, kLeft = 70, kBottom = 24, kTop = 10;
+Ticks niceTicks(double lo, double hi, int count) {
+  if (!(hi > lo)) {
+    lo -= 1;
+    hi += 1;
+  }
+  const double rough = (hi - lo) / count;
+  const double power = std::pow(10, std::floor(std::log10(rough)));
+  double step = power;
+  for (double m : {1.0, 2.0, 5.0, 10.0}) {
+    step = m * power;
+    if (step >= rough) break;
+  }
+  Ticks t;
+  t.step = step;
+  t.first = std::floor(lo / step + 1e-9) * step;
+  t.count = static_cast<int>(std::ceil(hi / step - 1e-9) - std::floor(lo / step + 1e-9)) + 1;
+  t.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  return t;
+}
+
+struct Series {
+  std::string label;
+  std::vector<double> values;
+  bool rival = false;
+};
+
+// How a chart tells its values: on the axis, and in a point's tooltip.
+struct ValueText {
+  std::string (*axis)(double v, int decimals);
+  std::string (*exact)(double v);
+};
+
+std::string plainAxis(double v, int decimals) { return num(v, decimals); }
+std::string plainExact(double v) { return shortestText(static_cast<float>(v)); }
+std::string moneyAxis(double v, int /*decimals*/) { return compactDollars(v); }
+std::string moneyExact(double v) { return dollars(v); }
+
+// The show axis shared by every chart: x of a show (numbered from 1),
+// with round show ticks and a mark where each year (or game) begins.
+class ShowAxis {
+ public:
+  // `spans`: each show a span of the axis, show k ending at x(k); else each
+  // show a point, show 1 at the left end and the last at the right.
+  ShowAxis(const Almanac& a, double left, double right, bool spans)
+      : a_(a), left_(left), right_(right), spans_(spans) {}
+
+  double x(double show) const {
+    const double n = static_cast<double>(a_.shows.size());
+    if (spans_) return left_ + (right_ - left_) * std::clamp(show, 0.0, n) / std::max(1.0, n);
+    return n <= 1 ? left_ : left_ + (right_ - left_) * (show - 1) / (n - 1);
+  }
+  // Where the show at index i (from 0) begins.
+  double begins(std::size_t i) const { return x(static_cast<double>(spans_ ? i : i + 1)); }
+
+  // Grid lines and labels from y = top to y = bottom; labels below bottom.
+  std::string draw(double top, double bottom) const {
+    std::string svg;
+    const std::size_t n = a_.shows.size();
+    if (n == 0) return svg;
+    // Year marks: a light line and the year, each label clear of the one before.
+    double lastLabel = -1e9;
+    for (std::size_t i = 0; i < n; ++i) {
+      const ShowFact& s = a_.shows[i];
+      const bool starts =
+          i == 0 || s.year != a_.shows[i - 1].year || s.game != a_.shows[i - 1].game;
+      if (!starts) continue;
+      const double at = begins(i);
+      const bool newGame = i > 0 && s.game != a_.shows[i - 1].game;
+      svg += "<line class=\"" + std::string(newGame ? "game" : "year") + "\" x1=\"" + num(at, 1) +
+             "\" x2=\"" + num(at, 1) + "\" y1=\"" + num(top, 1) + "\" y2=\"" + num(bottom + 30, 1) +
+             "\"></line>";
+      const std::string label =
+          (newGame ? "game " + std::to_string(s.game) + ", " : std::string()) +
+          shortestText(s.year);
+      const double width = 7.0 * static_cast<double>(label.size());
+      if (at - lastLabel > width + 8 && at + width <= kViewW - 4) {
+        svg += "<text class=\"year\" x=\"" + num(at + 3, 1) + "\" y=\"" + num(bottom + 30, 1) +
+               "\">" + label + "</text>";
+        lastLabel = at;
+      }
+    }
+    // Show ticks.
+    const Ticks t = niceTicks(1, static_cast<double>(n), 8);
+    for (int i = 0; i < t.count; ++i) {
+      const double show = std::max(1.0, t.at(i));
+      if (t.at(i) > static_cast<double>(n)) break;
+      const double at = x(show);
+      svg += "<line class=\"tick\" x1=\"" + num(at, 1) + "\" x2=\"" + num(at, 1) + "\" y1=\"" +
+             num(bottom, 1) + "\" y2=\"" + num(bottom + 4, 1) + "\"></line>";
+      svg += "<text class=\"tick\" text-anchor=\"middle\" x=\"" + num(at, 1) + "\" y=\"" +
+             num(bottom + 15, 1) + "\">" + num(show, 0) + "</text>";
+    }
+    // The axis's own words, in the margin left of its two rows.
+    svg += "<text class=\"axis\" text-anchor=\"end\" x=\"" + num(left_ - 6, 1) + "\" y=\"" +
+           num(bottom + 15, 1) + "\">show</text><text class=\"axis\" text-anchor=\"end\" x=\"" +
+           num(left_ - 6, 1) + "\" y=\"" + num(bottom + 30, 1) + "\">year</text>";
+    return svg;
+  }
+
+ private:
+  const Almanac& a_;
+  double left_, right_;
+  bool spans_;
+};
+
+// Past this many shows the rival's line would fill its range with ups and
+// downs; it is drawn as a light band instead, from its lowest to its highest
+// value in each stretch of a few shows.
+constexpr std::size_t kBandAfter = 100;
+
+// `band`: the rival is drawn as a band, not a line.
+std::string legend(const std::vector<Series>& series, double x, double y, bool band) {
+  std::string svg;
+  for (const Series& s : series) {
+    if (s.rival && band) {
+      svg += "<rect class=\"band\" x=\"" + num(x, 1) + "\" y=\"" + num(y - 10, 1) +
+             "\" width=\"24\" height=\"12\"></rect>";
+    } else {
+      svg += "<line class=\"" + std::string(s.rival ? "rival" : "own") + "\" x1=\"" + num(x, 1) +
+             "\" x2=\"" + num(x + 24, 1) + "\" y1=\"" + num(y - 4, 1) + "\" y2=\"" + num(y - 4, 1) +
+             "\"></line>";
+    }
+    svg += "<text class=\"legend\" x=\"" + num(x + 30, 1) + "\" y=\"" + num(y, 1) + "\">" +
+           esc(s.label) + (s.rival && band ? ", lowest to highest" : "") + "</text>";
+    x += 40 + 7.5 * static_cast<double>(validUtf8(s.label).size()) + (s.rival && band ? 130 : 0);
+  }
+  return svg;
+}
+
+std::string pointTitle(const ShowFact& s, const Series& series, const ValueText& text, double v) {
+  return "<title>Show " + std::to_string(s.number) + ", " +
+         esc(dateOf(s.monthName, s.year, s.week)) + ": " + esc(series.label) + " " + text.exact(v) +
+         "</title>";
+}
+
+template <typename Y>
+std::string rivalBand(const std::vector<double>& values, const ShowAxis& axis, Y y) {
+  constexpr std::size_t kStretches = 200;
+  const std::size_t n = values.size();
+  std::string top, bottom;
+  for (std::size_t k = 0; k < kStretches; ++k) {
+    const std::size_t from = k * n / kStretches, to = (k + 1) * n / kStretches;
+    if (from >= to) continue;
+    const auto [lo, hi] = std::minmax_element(values.begin() + static_cast<std::ptrdiff_t>(from),
+                                              values.begin() + static_cast<std::ptrdiff_t>(to));
+    const double x0 = axis.x(static_cast<double>(from + 1)), x1 = axis.x(static_cast<double>(to));
+    top += (top.empty() ? "M" : "L") + num(x0, 1) + " " + num(y(*hi), 1) + "H" + num(x1, 1);
+    bottom = "L" + num(x1, 1) + " " + num(y(*lo), 1) + "H" + num(x0, 1) + bottom;
+  }
+  return "<path class=\"band\" d=\"" + top + bottom + "Z\"></path>";
+}
+
+// A line chart of values after each show. The rival's series is drawn first,
+// as a light dashed step line, so the promotion's own line stays on top.
+std::string lineChart(const Almanac& a, const std::string& title, std::vector<Series> series,
+                      const ValueText& text) {
+  constexpr double kH = 280, kLeft = 80, kRight = 980, kTop = 34, kBottom = 236;
   double lo = 0, hi = 0;
-  std::size_t n = 0;
   bool any = false;
   for (const Series& s : series) {
-    n = std::max(n, s.values.size());
     for (double v : s.values) {
       lo = any ? std::min(lo, v) : v;
       hi = any ? std::max(hi, v) : v;
       any = true;
     }
   }
-  if (hi == lo) hi = lo + 1;
-  auto x = [&](std::size_t i) {
-    return kLeft + (n <= 1 ? 0 : (kW - kLeft - 10) * static_cast<double>(i) / (n - 1));
-  };
-  auto y = [&](double v) { return kTop + (kH - kTop - kBottom) * (hi - v) / (hi - lo); };
-  std::string svg = "<svg viewBox=\"0 0 1000 220\" role=\"img\" aria-label=\"" + esc(title) + "\">";
-  svg += "<line x1=\"70\" y1=\"" + num(y(lo), 1) + "\" x2=\"990\" y2=\"" + num(y(lo), 1) +
-         "\" stroke=\"#888\"></line>";
-  svg += "<text x=\"64\" y=\"" + num(y(hi) + 4, 1) + "\" text-anchor=\"end\" font-size=\"12\">" +
-         num(hi, hi - lo < 20 ? 2 : 0) + "</text>";
-  svg += "<text x=\"64\" y=\"" + num(y(lo), 1) + "\" text-anchor=\"end\" font-size=\"12\">" +
-         num(lo, hi - lo < 20 ? 2 : 0) + "</text>";
-  svg += "<text x=\"70\" y=\"214\" font-size=\"12\">show 1</text>";
-  svg += "<text x=\"990\" y=\"214\" text-anchor=\"end\" font-size=\"12\">show " +
-         std::to_string(n) + "</text>";
+  const Ticks t = niceTicks(lo, hi, 5);
+  const double y0 = t.first, y1 = t.last();
+  auto y = [&](double v) { return kBottom - (kBottom - kTop) * (v - y0) / (y1 - y0); };
+  const ShowAxis axis(a, kLeft, kRight, false);
+  std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + num(kViewW, 0) + " " + num(kH, 0) +
+                    "\" role=\"img\" aria-label=\"" + esc(title) + "\"><title>" + esc(title) +
+                    "</title>";
+  for (int i = 0; i < t.count; ++i) {
+    const double at = y(t.at(i));
+    svg += "<line class=\"grid\" x1=\"" + num(kLeft, 0) + "\" x2=\"" + num(kRight, 0) + "\" y1=\"" +
+           num(at, 1) + "\" y2=\"" + num(at, 1) + "\"></line>";
+    svg += "<text class=\"tick\" text-anchor=\"end\" x=\"" + num(kLeft - 6, 0) + "\" y=\"" +
+           num(at + 4, 1) + "\">" + text.axis(t.at(i), t.decimals) + "</text>";
+  }
+  svg += axis.draw(kTop, kBottom);
+  svg += "<line class=\"axis\" x1=\"" + num(kLeft, 0) + "\" x2=\"" + num(kRight, 0) + "\" y1=\"" +
+         num(kBottom, 0) + "\" y2=\"" + num(kBottom, 0) + "\"></line>";
+  svg += legend(series, kLeft, 18, a.shows.size() > kBandAfter);
+  std::stable_sort(series.begin(), series.end(),
+                   [](const Series& p, const Series& q) { return p.rival && !q.rival; });
+  const std::size_t n = a.shows.size();
+  const bool dots = n <= 80;
   for (const Series& s : series) {
-    svg += "<polyline fill=\"none\" stroke-width=\"1.5\" stroke=\"" + s.colour + "\" points=\"";
-    for (std::size_t i = 0; i < s.values.size(); ++i) {
-      svg += num(x(i), 1) + "," + num(y(s.values[i]), 1) + " ";
+    if (s.rival && s.values.size() > kBandAfter) {
+      svg += rivalBand(s.values, axis, y);
+      continue;
     }
-    svg += "\"></polyline>";
+    svg += "<path class=\"" + std::string(s.rival ? "rival" : "own") + "\" d=\"";
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+      const double px = axis.x(static_cast<double>(i + 1)), py = y(s.values[i]);
+      if (i == 0) {
+        svg += "M" + num(px, 1) + " " + num(py, 1);
+      } else if (s.rival) {  // a step: the rival's value holds until its next show
+        svg += "H" + num(px, 1) + "V" + num(py, 1);
+      } else {
+        svg += "L" + num(px, 1) + " " + num(py, 1);
+      }
+    }
+    svg += "\"></path>";
   }
-  return svg + "</svg>";
+  // One point a show and series, each with its tooltip; on a long career
+  // the points are not drawn, only hovered.
+  svg += std::string("<g class=\"points") + (dots ? "" : " hidden") + "\">";
+  for (const Series& s : series) {
+    for (std::size_t i = 0; i < s.values.size(); ++i) {
+      svg += "<circle class=\"" + std::string(s.rival ? "rival" : "own") + "\" cx=\"" +
+             num(axis.x(static_cast<double>(i + 1)), 1) + "\" cy=\"" + num(y(s.values[i]), 1) +
+             "\" r=\"" + (dots ? "3" : "2.5") + "\">" +
+             pointTitle(a.shows[i], s, text, s.values[i]) + "</circle>";
+    }
+  }
+  return svg + "</g></svg>";
 }
 
-std::string key(const std::vector<std::pair<std::string, std::string>>& entries) {
-  std::string s = "<p class=\"key\">";
-  for (const auto& [colour, label] : entries) {
-    s += "<span><svg viewBox=\"0 0 20 10\" style=\"width:20px;border:none\"><rect width=\"20\" "
-         "height=\"10\" fill=\"";
-    s += colour;
-    s += "\"></rect></svg> ";
-    s += label;
-    s += "</span>";
+// A champion's name cut to fit the row labels, whole in the tooltip.
+std::string rowName(const std::string& name) {
+  std::u32string cells = decodeUtf8(validUtf8(name));
+  if (cells.size() > 22) {
+    cells.resize(21);
+    cells += U'\u2026';
   }
-  return s + "</p>";
+  return esc(encodeUtf8(cells));
 }
 
-// The reigns as bars along the shows, one row each.
+// The reigns on the shared show axis: for each game, one row a champion
+// (in the order they first held the title) with all of that champion's
+// reigns in it.
 std::string reignChart(const Almanac& a) {
-  const double shows = std::max<double>(1, static_cast<double>(a.shows.size()));
-  const std::size_t rows = a.reigns.size();
-  const double h = 14.0 * static_cast<double>(rows) + 20;
-  std::string svg =
-      "<svg viewBox=\"0 0 1000 " + num(h, 0) + "\" role=\"img\" aria-label=\"title reigns\">";
-  const char* colours[] = {"#4a6fa5", "#c0504d", "#9bbb59", "#8064a2", "#f79646"};
-  for (std::size_t i = 0; i < rows; ++i) {
-    const ReignFact& r = a.reigns[i];
-    const double from = r.fromShow, to = r.toShow ? *r.toShow : shows;
-    const double x = 250 + 740 * from / shows;
-    const double w = std::max(2.0, 740 * (to - from) / shows);
-    const double y = 4 + 14.0 * static_cast<double>(i);
-    svg += "<text x=\"245\" y=\"" + num(y + 10, 0) + "\" text-anchor=\"end\" font-size=\"11\">" +
-           esc(r.champion.substr(0, 40)) + "</text>";
-    svg += "<rect x=\"" + num(x, 1) + "\" y=\"" + num(y, 0) + "\" width=\"" + num(w, 1) +
-           "\" height=\"11\" fill=\"" + colours[static_cast<std::size_t>(r.game) % 5] +
-           "\"><title>" + esc(r.champion) + ", shows " + std::to_string(r.fromShow) + " to " +
-           (r.toShow ? std::to_string(*r.toShow) : "now") + "</title></rect>";
+  constexpr double kLeft = 250, kRight = 980, kRow = 16, kTop = 8;
+  struct Row {
+    int game;
+    std::string champion;
+    std::vector<const ReignFact*> reigns;
+  };
+  std::vector<Row> rows;
+  std::map<std::pair<int, std::string>, std::size_t> index;
+  for (const ReignFact& r : a.reigns) {
+    auto [at, fresh] = index.try_emplace({r.game, r.champion}, rows.size());
+    if (fresh) rows.push_back(Row{r.game, r.champion, {}});
+    rows[at->second].reigns.push_back(&r);
   }
-  return svg + "</svg>";
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const Row& p, const Row& q) { return p.game < q.game; });
+  // A heading row before each game's champions.
+  double y = kTop;
+  std::string body;
+  const ShowAxis axis(a, kLeft, kRight, true);
+  const double shows = static_cast<double>(a.shows.size());
+  int game = 0;
+  for (const Row& row : rows) {
+    if (row.game != game) {
+      game = row.game;
+      body += "<text class=\"group\" x=\"4\" y=\"" + num(y + 12, 1) + "\">Game " +
+              std::to_string(game) + "</text>";
+      y += kRow;
+    }
+    body += "<text class=\"name\" text-anchor=\"end\" x=\"" + num(kLeft - 6, 0) + "\" y=\"" +
+            num(y + 11.5, 1) + "\">" + rowName(row.champion) + "</text>";
+    for (const ReignFact* r : row.reigns) {
+      const double from = r->fromShow, to = r->toShow ? *r->toShow : shows;
+      const double x0 = axis.x(from), x1 = std::max(x0 + 2, axis.x(to));
+      body += "<rect x=\"" + num(x0, 1) + "\" y=\"" + num(y + 2, 1) + "\" width=\"" +
+              num(x1 - x0, 1) + "\" height=\"" + num(kRow - 4, 0) + "\" fill=\"" +
+              kGameColours[static_cast<std::size_t>(r->game - 1) % std::size(kGameColours)] +
+              "\"><title>" + esc(r->champion) + ", game " + std::to_string(r->game) + ": " +
+              (r->fromShow < a.games[static_cast<std::size_t>(r->game - 1)].firstShow
+                   ? std::string("held at the start")
+                   : "won in show " + std::to_string(r->fromShow)) +
+              ", " + (r->toShow ? "to show " + std::to_string(*r->toShow) : "still held") + ", " +
+              std::to_string(r->defences) + (r->defences == 1 ? " defence" : " defences") +
+              (r->lostTo ? ", lost to " + esc(*r->lostTo) : "") + "</title></rect>";
+    }
+    y += kRow;
+  }
+  const double bottom = y + 4;
+  std::string svg = "<svg class=\"chart reigns\" viewBox=\"0 0 " + num(kViewW, 0) + " " +
+                    num(bottom + 40, 0) +
+                    "\" role=\"img\" aria-label=\"title reigns\"><title>Title reigns</title>";
+  svg += axis.draw(kTop, bottom);
+  svg += "<line class=\"axis\" x1=\"" + num(kLeft, 0) + "\" x2=\"" + num(kRight, 0) + "\" y1=\"" +
+         num(bottom, 0) + "\" y2=\"" + num(bottom, 0) + "\"></line>";
+  return svg + body + "</svg>";
 }
 
 std::string cell(const std::string& text, bool numeric = false) {
@@ -156,15 +434,15 @@ void summary(std::string& h, const Almanac& a) {
          cell(std::to_string(y.shows), true) + cell(num(y.ratingSum / y.shows, 2), true) +
          cell(num(y.rivalSum / y.shows, 2), true) + cell(std::to_string(y.won), true) +
          cell(std::to_string(y.lost), true) + cell(std::to_string(y.level), true) +
-         cell(std::to_string(y.money), true) + cell(shortestText(y.popularity), true) +
+         cell(dollars(y.money), true) + cell(shortestText(y.popularity), true) +
          cell(y.review != nullptr ? esc(y.review->text) : "") + "</tr>";
   }
   h += "</table>";
 }
 
 void charts(std::string& h, const Almanac& a) {
-  Series money{"#4a6fa5", {}}, pop{"#4a6fa5", {}}, rivalPop{"#c0504d", {}}, rating{"#4a6fa5", {}},
-      rival{"#c0504d", {}};
+  Series money{"ZKP", {}}, pop{"ZKP", {}}, rivalPop{"QVR", {}, true}, rating{"ZKP", {}},
+      rival{"QVR", {}, true};
   for (const ShowFact& s : a.shows) {
     money.values.push_back(s.money);
     pop.values.push_back(s.popularity);
@@ -172,12 +450,14 @@ void charts(std::string& h, const Almanac& a) {
     rating.values.push_back(s.rating);
     rival.values.push_back(s.rivalRating);
   }
-  h += "<h2>Money after each show</h2>" + lineChart("money after each show", {money});
-  h += "<h2>Popularity after each show</h2>" + key({{"#4a6fa5", "ZKP"}, {"#c0504d", "QVR"}}) +
-       lineChart("popularity after each show", {pop, rivalPop});
-  h += "<h2>Show ratings</h2>" + key({{"#4a6fa5", "ZKP"}, {"#c0504d", "QVR"}}) +
-       lineChart("each show's rating against the rival's", {rating, rival});
-  h += "<h2>Title reigns</h2>" + reignChart(a);
+  const ValueText plain{plainAxis, plainExact}, cash{moneyAxis, moneyExact};
+  h += "<h2>Money after each show</h2><div class=\"plot\">" +
+       lineChart(a, "money after each show", {money}, cash) + "</div>";
+  h += "<h2>Popularity after each show</h2><div class=\"plot\">" +
+       lineChart(a, "popularity after each show", {pop, rivalPop}, plain) + "</div>";
+  h += "<h2>Show ratings</h2><div class=\"plot\">" +
+       lineChart(a, "each show's rating against the rival's", {rating, rival}, plain) + "</div>";
+  h += "<h2>Title reigns</h2><div class=\"plot\">" + reignChart(a) + "</div>";
 }
 
 void lineage(std::string& h, const Almanac& a) {
@@ -222,7 +502,7 @@ void records(std::string& h, const Almanac& a) {
   for (const CampaignFact& c : a.campaigns) {
     h += "<tr>" + cell(esc(dateOf(c.monthName, c.year, c.week))) +
          cell(std::to_string(c.afterShow), true) + cell(std::string(nameOf(c.kind))) +
-         cell(std::to_string(c.cost), true) + "</tr>";
+         cell(dollars(c.cost), true) + "</tr>";
   }
   h += "</table>";
 }

@@ -4,7 +4,8 @@
 // screenshot and the measurements (never asserted) to build/web-test/.
 //   node web/test/run.js [NAME...]   (only the tests whose names contain NAME)
 
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -297,6 +298,67 @@ test('a full storage is told, and the game goes on unkept', async ({ context, ur
   await typeKeys(page, chars('2\n'));
   await expectScreen(page, want.frames[want.frames.length - 2], 'the game after the storage filled');
   await page.close();
+});
+
+// ---- the almanac's web page -------------------------------------------------
+
+// The almanac of a real career of `shows` shows, as the terminal program
+// writes it: the soak's bot plays the shows, the program keeps the journal.
+function almanacPage(shows) {
+  const dir = mkdtempSync(join(tmpdir(), 'zkp-almanac-'));
+  const soak = spawnSync(join(kRoot, 'build/test/tests/soak/soak'),
+                         ['--shows', String(shows), '--dir', dir], { encoding: 'utf8' });
+  check(existsSync(join(dir, 'soak.keys')), `the soak wrote no key script: ${soak.stderr}`);
+  const zkp = join(kRoot, 'build/test/app/zkp');
+  const play = spawnSync(zkp, ['--script', 'soak.keys', '--journal', 'career.zkj', '--clock', kClock,
+                               '--frames', '/dev/null'], { cwd: dir, encoding: 'utf8' });
+  check(play.status === 0, `zkp --script: ${play.stderr}`);
+  const almanac = spawnSync(zkp, ['almanac', 'career.zkj', '--html', 'almanac.html'],
+                            { cwd: dir, encoding: 'utf8' });
+  check(almanac.status === 0, `zkp almanac: ${almanac.stderr}`);
+  const html = readFileSync(join(dir, 'almanac.html'));
+  rmSync(dir, { recursive: true, force: true });
+  return html;
+}
+
+test("the almanac's charts keep every label whole at any width", async ({ page, url }) => {
+  writeFileSync(join(fixtures, 'almanac.html'), almanacPage(150));
+  for (const width of [360, 412, 768, 1024, 1280, 1920]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.goto(`${url}/fixtures/almanac.html`);
+    const found = await page.evaluate(() => {
+      const cut = [];
+      const charts = [...document.querySelectorAll('svg.chart')];
+      for (const svg of charts) {
+        const box = svg.getBoundingClientRect();
+        for (const t of svg.querySelectorAll('text')) {
+          const b = t.getBoundingClientRect();
+          if (b.left < box.left - 0.5 || b.right > box.right + 0.5 || b.top < box.top - 0.5 ||
+              b.bottom > box.bottom + 0.5) {
+            cut.push(`"${t.textContent}" in ${svg.getAttribute('aria-label')}`);
+          }
+        }
+      }
+      const money = charts.find((svg) => svg.getAttribute('aria-label').startsWith('money'));
+      return {
+        charts: charts.length,
+        cut,
+        moneyTicks: [...money.querySelectorAll('text.tick[text-anchor="end"]')].map((t) => t.textContent),
+        untitled: [...document.querySelectorAll('svg.chart circle, svg.chart rect')]
+          .filter((p) => !p.querySelector('title')).length,
+        points: document.querySelectorAll('svg.chart circle').length,
+        years: [...money.querySelectorAll('text.year')].map((t) => t.textContent),
+      };
+    });
+    check(found.charts === 4, `${width} px: ${found.charts} charts, not 4`);
+    check(found.cut.length === 0, `${width} px: labels cut: ${found.cut.join(', ')}`);
+    check(found.moneyTicks.length >= 3 && found.moneyTicks.every((t) => /^-?\$\d+(\.\d)?[KMB]?$/.test(t)),
+          `${width} px: the money axis reads ${found.moneyTicks.join(' ')}`);
+    check(found.untitled === 0, `${width} px: ${found.untitled} points without a tooltip`);
+    check(found.points === 150 * 5, `${width} px: ${found.points} points, not one a show and series`);
+    check(JSON.stringify(found.years) === '["2000","2001"]', `${width} px: years ${found.years}`);
+    if (width === 1280) await page.screenshot({ path: join(kOut, 'almanac-1280.png'), fullPage: true });
+  }
 });
 
 // ---- measurements, written down, never asserted ------------------------------
