@@ -344,7 +344,7 @@ test("the almanac's charts keep every label whole at any width", async ({ page, 
         charts: charts.length,
         cut,
         moneyTicks: [...money.querySelectorAll('text.tick[text-anchor="end"]')].map((t) => t.textContent),
-        untitled: [...document.querySelectorAll('svg.chart circle, svg.chart rect')]
+        untitled: [...document.querySelectorAll('svg.chart circle, svg.reigns rect')]
           .filter((p) => !p.querySelector('title')).length,
         points: document.querySelectorAll('svg.chart circle').length,
         years: [...money.querySelectorAll('text.year')].map((t) => t.textContent),
