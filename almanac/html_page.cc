@@ -252,17 +252,20 @@ template <typename Y>
 std::string rivalBand(const std::vector<double>& values, const ShowAxis& axis, Y y) {
   constexpr std::size_t kStretches = 200;
   const std::size_t n = values.size();
-  std::string top, bottom;
+  std::string d;
+  std::vector<std::string> lows;  // the bottom edge, drawn back from the right
   for (std::size_t k = 0; k < kStretches; ++k) {
     const std::size_t from = k * n / kStretches, to = (k + 1) * n / kStretches;
     if (from >= to) continue;
     const auto [lo, hi] = std::minmax_element(values.begin() + static_cast<std::ptrdiff_t>(from),
                                               values.begin() + static_cast<std::ptrdiff_t>(to));
     const double x0 = axis.x(static_cast<double>(from + 1)), x1 = axis.x(static_cast<double>(to));
-    top += (top.empty() ? "M" : "L") + num(x0, 1) + " " + num(y(*hi), 1) + "H" + num(x1, 1);
-    bottom = "L" + num(x1, 1) + " " + num(y(*lo), 1) + "H" + num(x0, 1) + bottom;
+    d += d.empty() ? "M" : "L";
+    d += num(x0, 1) + " " + num(y(*hi), 1) + "H" + num(x1, 1);
+    lows.push_back("L" + num(x1, 1) + " " + num(y(*lo), 1) + "H" + num(x0, 1));
   }
-  return "<path class=\"band\" d=\"" + top + bottom + "Z\"></path>";
+  for (auto low = lows.rbegin(); low != lows.rend(); ++low) d += *low;
+  return "<path class=\"band\" d=\"" + d + "Z\"></path>";
 }
 
 // A line chart of values after each show. The rival's series is drawn first,
