@@ -219,6 +219,13 @@ std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
   if (!args.empty() && args[0] == "almanac") return parseAlmanac(args.subspan(1));
+  if (!args.empty() && args[0] == "simulate") {
+    auto simulate = parseSimulate(args.subspan(1));
+    if (auto* error = std::get_if<std::string>(&simulate)) return *error;
+    Options out;
+    out.simulate = std::get<SimulateOptions>(std::move(simulate));
+    return out;
+  }
   Options out;
   std::array<bool, kOptionCount> seen{};
   for (std::size_t i = 0; i < args.size(); ++i) {

@@ -4,6 +4,7 @@
 //       [--journal FILE | --resume FILE [--repair] | --replay FILE [--speed X]]
 //       [--cast FILE] [--plain [--bell]] [--pace SECONDS] [--help] [--version]
 //   zkp almanac JOURNAL [--html FILE] [--json FILE]
+//   zkp simulate ... (app/simulate_options.h)
 // Reading the script and the journals and opening the output files are left
 // to the caller.
 
@@ -14,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/simulate_options.h"
 #include "platform/clock_setting.h"
 
 namespace zkp {
@@ -33,6 +35,8 @@ struct Options {
   std::optional<std::string> almanacPath;
   std::optional<std::string> htmlPath;
   std::optional<std::string> jsonPath;
+  // zkp simulate: careers played by bots, and their figures.
+  std::optional<SimulateOptions> simulate;
   bool plain = false;  // the game as plain lines on stdout
   bool bell = false;   // with plain: the bell rung
   // Bouts watched hands-free: at a narrated bout's key wait, a key is

@@ -11,6 +11,7 @@
 #include "almanac/pages.h"
 #include "app/options.h"
 #include "app/setup.h"
+#include "app/simulate.h"
 #include "app/wiring.h"
 #include "platform/diagnostic.h"
 #include "platform/files.h"
@@ -131,6 +132,7 @@ int runParsed(std::span<const std::string_view> args) {
   if (auto* error = std::get_if<std::string>(&parsed)) return usageError(*error);
   const Options& options = std::get<Options>(parsed);
   if (options.help) return printed(helpText(), "the help");
+  if (options.simulate) return runSimulation(*options.simulate);
   if (options.version) return printed(versionText(), "the version");
 
   Prepared prepared;

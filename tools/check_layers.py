@@ -40,8 +40,10 @@ LAYERS = {
     "almanac": {"console", "career"},
     # The operating system's side of the seams.
     "platform": {"console"},
+    # Bots that play the game on the platform's clocks and null seams.
+    "sim": set(GAME) | {"platform"},
     # The program, which wires the game to the platform.
-    "app": set(GAME) | {"platform"},
+    "app": set(GAME) | {"platform", "sim"},
     # The browser edition's terminals.
     "web": {"console", "platform"},
 }

@@ -12,6 +12,7 @@
 #include "platform/clocks.h"
 #include "platform/null_seams.h"
 #include "screens/game_loop.h"
+#include "sim/bot.h"
 
 namespace zkp::soak {
 namespace {
@@ -19,41 +20,24 @@ namespace {
 constexpr std::string_view kMoneyLine = "you have $";
 constexpr char kAnyKey = 'x';  // a letter: typed into a number answer it would be refused
 
-// Reads every frame and answers every prompt; the keys it gives are the
-// script. A frame starts every wait, so the bot chooses at each frame and
-// hands out the chosen keys one at a time.
-class Bot : public Keyboard, public FrameSink {
+// Answers every prompt as the soak's career goes; the screen bot reads the
+// frames and types the answers, and what it types is the script.
+class Bot : public sim::Answers {
  public:
   Bot(const SoakPlan& plan, SoakScript& out) : plan_(plan), out_(out) {}
 
-  void frame(const Screen& screen, FrameReason reason) override {
-    ++out_.frames;
-    if (pending_ < answer_.size()) stop("a frame came before the last answer was typed");
-    reason_ = reason;
-    fresh_ = true;
-    if (reason == FrameReason::Answer) prompt_ = screen.rowText(screen.row());
-    if (reason == FrameReason::Key) {
-      ++keyWaits_;
-      if (reportDue_) readMoney(screen);
-    }
-  }
-
-  std::optional<Key> next() override {
+  std::optional<std::string> atKey(const Screen& screen) override {
+    ++keyWaits_;
+    if (reportDue_) readMoney(screen);
     if (!out_.error.empty()) return std::nullopt;
-    if (pending_ == answer_.size()) {
-      if (!fresh_) return stop("a key was asked for without a frame");
-      fresh_ = false;
-      answer_ = reason_ == FrameReason::Key ? std::string(1, kAnyKey) : answerFor(prompt_) + "\n";
-      pending_ = 0;
-      if (!out_.error.empty()) return std::nullopt;
-    }
-    const char c = answer_[pending_++];
-    out_.keys += c;
-    ++out_.keyCount;
-    return c == '\n' ? Key::named(KeyName::Enter) : Key::character(static_cast<char32_t>(c));
+    return std::string(1, kAnyKey);
   }
 
-  void discardTypeAhead() override {}
+  std::optional<std::string> atAnswer(std::string_view prompt, const Screen&) override {
+    std::string answer = answerFor(prompt);
+    if (!out_.error.empty()) return std::nullopt;
+    return answer;
+  }
 
  private:
   std::nullopt_t stop(std::string why) {
@@ -80,11 +64,6 @@ class Bot : public Keyboard, public FrameSink {
 
   const SoakPlan& plan_;
   SoakScript& out_;
-  FrameReason reason_ = FrameReason::Key;
-  bool fresh_ = false;         // a frame came and no key was given for it yet
-  std::string prompt_;         // the prompt row of the last answer frame
-  std::string answer_;         // the keys chosen at the last frame
-  std::size_t pending_ = 0;    // how many of them were given
   bool named_ = false;         // the promoter's name was asked
   bool reportDue_ = false;     // the next key wait shows the money report
   bool reportNext_ = true;     // the hub goes to the money report next
@@ -156,7 +135,8 @@ std::string Bot::wrestler(int match, int side) const {
 
 SoakScript makeSoakScript(const SoakPlan& plan) {
   SoakScript out;
-  Bot bot(plan, out);
+  Bot answers(plan, out);
+  sim::ScreenBot bot(answers, &out.keys);
   ScriptClock clock(plan.clock);
   SteppingKeyboard keys(bot, clock);
   NoDisplay display;
@@ -165,6 +145,9 @@ SoakScript makeSoakScript(const SoakPlan& plan) {
   Random random(clock);
   Game game{GameState{}, console, random};
   runGame(game);
+  out.keyCount = bot.keys();
+  out.frames = bot.frames();
+  if (out.error.empty()) out.error = bot.error();
   if (out.error.empty() && out.shows != plan.shows) out.error = "the career ended early";
   return out;
 }

@@ -1,0 +1,38 @@
+#include "sim/bot.h"
+
+namespace zkp::sim {
+
+void ScreenBot::frame(const Screen& screen, FrameReason reason) {
+  ++frames_;
+  if (reason == FrameReason::End || stopped_) return;
+  if (given_ < pending_.size() && error_.empty()) {
+    error_ = "a frame came before the last answer was typed";
+  }
+  std::optional<std::string> keys;
+  if (reason == FrameReason::Key) {
+    keys = answers_.atKey(screen);
+  } else {
+    keys = answers_.atAnswer(screen.rowText(screen.row()), screen);
+    if (keys) *keys += '\n';
+  }
+  if (!keys || keys->empty()) {
+    stopped_ = true;
+    return;
+  }
+  pending_ = std::move(*keys);
+  given_ = 0;
+}
+
+std::optional<Key> ScreenBot::next() {
+  if (stopped_ || !error_.empty()) return std::nullopt;
+  if (given_ == pending_.size()) {
+    if (error_.empty()) error_ = "a key was asked for without a frame";
+    return std::nullopt;
+  }
+  const char c = pending_[given_++];
+  if (typed_ != nullptr) *typed_ += c;
+  ++keys_;
+  return c == '\n' ? Key::named(KeyName::Enter) : Key::character(static_cast<char32_t>(c));
+}
+
+}  // namespace zkp::sim

@@ -1,0 +1,68 @@
+#include "sim/run.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+namespace zkp::sim {
+namespace {
+
+// Careers a thread takes at a time: small, so that the threads end close
+// together, and large enough that taking one costs nothing beside playing it.
+constexpr std::int64_t kBatch = 4;
+
+}  // namespace
+
+CareerRange shardRange(const Settings& s) {
+  const std::int64_t first = s.careers * (s.shard - 1) / s.shards + 1;
+  const std::int64_t last = s.careers * s.shard / s.shards;
+  return {first, last};
+}
+
+Outcome simulate(const Settings& settings, const std::atomic<bool>& stop,
+                 const std::function<void(std::int64_t)>& done) {
+  const CareerRange range = shardRange(settings);
+  const std::size_t strategies = settings.strategies.size();
+  const std::int64_t batchesEach = (range.size() + kBatch - 1) / kBatch;
+  const std::int64_t batches = batchesEach * static_cast<std::int64_t>(strategies);
+  std::atomic<std::int64_t> nextBatch{0};
+  std::int64_t played = 0;
+  bool stopped = false;
+  std::mutex gather;
+  Outcome outcome{Figures(strategies, settings.years), false};
+
+  const auto work = [&] {
+    Figures mine(strategies, settings.years);
+    for (;;) {
+      if (stop.load(std::memory_order_relaxed)) break;
+      const std::int64_t batch = nextBatch.fetch_add(1);
+      if (batch >= batches) break;
+      const auto position = static_cast<std::size_t>(batch / batchesEach);
+      const std::int64_t first = range.first + (batch % batchesEach) * kBatch;
+      const std::int64_t last = std::min(range.last, first + kBatch - 1);
+      std::int64_t n = 0;
+      for (std::int64_t k = first; k <= last; ++k, ++n) {
+        CareerResult career =
+            playCareer(settings.strategies[position], k, settings.years, settings.seed);
+        career.strategy = static_cast<int>(position);
+        mine.add(career);
+      }
+      const std::lock_guard lock(gather);
+      played += n;
+      if (done) done(played);
+    }
+    const std::lock_guard lock(gather);
+    outcome.figures.join(mine);
+  };
+  const int threads = std::max(1, settings.threads);
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  // A stop that came after the last batch was taken stopped nothing.
+  stopped = played < range.size() * static_cast<std::int64_t>(strategies);
+  outcome.partial = stopped;
+  return outcome;
+}
+
+}  // namespace zkp::sim
