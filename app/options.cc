@@ -279,6 +279,10 @@ std::string helpText() {
          "            --replay FILE [--speed X]] [--cast FILE] [--plain [--bell]]\n"
          "           [--pace SECONDS]\n"
          "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
+         "       zkp simulate [--careers N] [--years Y] [--strategy NAMES] [--seed S]\n"
+         "                    [--threads T] [--shard I/N] [--json FILE] [--csv FILE]\n"
+         "       zkp simulate --career K --journal FILE [--strategy NAME] [--seed S]\n"
+         "       zkp simulate merge A.json B.json ... [--json FILE] [--csv FILE]\n"
          "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
          "\n"
          "  --script FILE         take the key presses from FILE ('-': standard input)\n"
@@ -313,7 +317,23 @@ std::string helpText() {
          "  --html FILE           also a web page of it, with charts and every card\n"
          "                        ('-': standard output, in place of the text)\n"
          "  --json FILE           also the facts as JSON ('-': standard output, and\n"
-         "                        then no text)\n";
+         "                        then no text)\n"
+         "\n"
+         "zkp simulate lets bots play careers on every core, nothing drawn and no card\n"
+         "file written, and sums them up on standard output (see SIMULATION in zkp(6)):\n"
+         "  --careers N           careers for each strategy (default 1000)\n"
+         "  --years Y             years a career plays at most (default 1)\n"
+         "  --strategy NAMES      the ways of playing, by commas (default stars);\n"
+         "                        'list' lists them\n"
+         "  --seed S              the seed the careers' clocks follow from (default 1)\n"
+         "  --threads T           threads to play on (default: one a processor)\n"
+         "  --shard I/N           play only the I-th of N shares of the careers\n"
+         "  --json FILE           also the figures as JSON ('-': standard output, and\n"
+         "                        then no text)\n"
+         "  --csv FILE            also one row for each career and year\n"
+         "  --career K            with --journal: play career K alone and keep it in\n"
+         "                        the journal FILE, for --replay and almanac\n"
+         "merge joins the shards' JSON files into the whole run's outputs.\n";
 }
 
 std::string versionText() { return "zkp " ZKP_VERSION "\n"; }

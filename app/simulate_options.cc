@@ -10,7 +10,7 @@ namespace zkp {
 namespace {
 
 enum class Sim : std::uint8_t {
-  Careers, Years, Strategy, Seed, Threads, Shard, Json, Html, Csv, Career, Journal
+  Careers, Years, Strategy, Seed, Threads, Shard, Json, Csv, Career, Journal
 };
 
 struct SimOption {
@@ -18,7 +18,7 @@ struct SimOption {
   Sim option;
 };
 
-constexpr std::array<SimOption, 11> kSimOptions{{
+constexpr std::array<SimOption, 10> kSimOptions{{
     {"--careers", Sim::Careers},
     {"--years", Sim::Years},
     {"--strategy", Sim::Strategy},
@@ -26,7 +26,6 @@ constexpr std::array<SimOption, 11> kSimOptions{{
     {"--threads", Sim::Threads},
     {"--shard", Sim::Shard},
     {"--json", Sim::Json},
-    {"--html", Sim::Html},
     {"--csv", Sim::Csv},
     {"--career", Sim::Career},
     {"--journal", Sim::Journal},
@@ -130,7 +129,6 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value,
     case Sim::Strategy: return strategiesOf(value, out);
     case Sim::Shard: return shardOf(value, out);
     case Sim::Json: out.jsonPath = std::string(value); break;
-    case Sim::Html: out.htmlPath = std::string(value); break;
     case Sim::Csv: out.csvPath = std::string(value); break;
     case Sim::Journal: out.journalPath = std::string(value); break;
   }
@@ -140,7 +138,7 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value,
 // Outputs that would overwrite one another, options that do not go together.
 std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   std::vector<std::pair<std::string_view, const std::optional<std::string>*>> outputs{
-      {"--json", &o.jsonPath}, {"--html", &o.htmlPath}, {"--csv", &o.csvPath},
+      {"--json", &o.jsonPath}, {"--csv", &o.csvPath},
       {"--journal", &o.journalPath}};
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
@@ -151,12 +149,13 @@ std::optional<std::string> checkSimulate(const SimulateOptions& o) {
     }
   }
   if (o.journalPath == "-") return errorLine("'--journal' needs a file, not '-'");
+  if (o.csvPath == "-") return errorLine("'--csv' needs a file, not '-'");
   if (o.career.has_value() != o.journalPath.has_value()) {
     return errorLine("'--career' and '--journal' go together");
   }
-  if (o.career && (o.jsonPath || o.htmlPath || o.csvPath || o.shards > 1 || o.threads)) {
-    return errorLine("'--career' writes one journal: no '--json', '--html', '--csv', '--shard' "
-                     "or '--threads' with it");
+  if (o.career && (o.jsonPath || o.csvPath || o.shards > 1 || o.threads)) {
+    return errorLine("'--career' writes one journal: no '--json', '--csv', '--shard' or "
+                     "'--threads' with it");
   }
   if (o.career && o.strategies.size() > 1) return errorLine("'--career' takes one strategy");
   if (o.merge && o.mergePaths.empty()) {
@@ -199,8 +198,7 @@ std::variant<SimulateOptions, std::string> parseSimulate(std::span<const std::st
     const auto index = static_cast<std::size_t>(option - kSimOptions.data());
     if (seen[index]) return errorLine("option " + quoted(name) + " given more than once");
     seen[index] = true;
-    if (out.merge && option->option != Sim::Json && option->option != Sim::Html &&
-        option->option != Sim::Csv) {
+    if (out.merge && option->option != Sim::Json && option->option != Sim::Csv) {
       return errorLine("option " + quoted(name) + " does not go with merge");
     }
     std::string_view value;

@@ -215,6 +215,20 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
   return Run(plan, std::nullopt).play();
 }
 
+RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
+               JournalWriter& journal, CareerListener& listener) {
+  Plan plan;
+  plan.session.replaying = true;
+  plan.session.liveKeys = &keys;
+  plan.session.recorder = &journal;
+  plan.clock = clock;
+  plan.waits = &waits;
+  plan.out.journal = &journal;
+  plan.listener = &listener;
+  plan.keepsCard = false;
+  return Run(plan, std::nullopt).play();
+}
+
 RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
                   const RunOutputs& out) {
   return playGame(Player{&script}, clock, out);

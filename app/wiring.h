@@ -57,6 +57,12 @@ struct RunEnd {
 RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
                 const RunOutputs& out);
 
+// A new game played by a bot: `keys` are its answers, `waits` the screens
+// it reads them from; nothing is shown and no card file is written. Every
+// key and clock reading goes into `journal`; `listener` is told the facts.
+RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
+               JournalWriter& journal, CareerListener& listener);
+
 // A new game, played from a key script with nothing shown.
 RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
                   const RunOutputs& out);

@@ -44,10 +44,12 @@ Names namesOf(const std::vector<std::string_view>& list) {
 // The game's options, and those after `zkp almanac`.
 Names gameOptions() { return namesOf(optionNames()); }
 Names almanacOptions() { return namesOf(almanacOptionNames()); }
+Names simulateOptions() { return namesOf(simulateOptionNames()); }
 
 Names parserOptions() {
   Names names = gameOptions();
   names.merge(almanacOptions());
+  names.merge(simulateOptions());
   return names;
 }
 
@@ -237,6 +239,10 @@ Names dashOptions() {
     const std::vector<std::string_view> args{"almanac", "career.zkj", name, "-"};
     if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
   }
+  for (auto name : simulateOptionNames()) {
+    const std::vector<std::string_view> args{"simulate", name, "-"};
+    if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
+  }
   return names;
 }
 
@@ -354,6 +360,9 @@ TEST_F(CompletionTest, OffersEveryOptionAndNoOther) {
   EXPECT_EQ(complete({"almanac", "career.zkj", "-"}), almanacOptions())
       << "each option after almanac needs its word in packaging/zkp.bash-completion";
   EXPECT_EQ(complete({"--scr"}), Names{"--script"});
+  EXPECT_EQ(complete({"simulate", "-"}), simulateOptions())
+      << "each option after simulate needs its word in packaging/zkp.bash-completion";
+  EXPECT_EQ(complete({"simulate", "m"}), Names{"merge"});
   EXPECT_EQ(complete({"alm"}), Names{"almanac"});
   EXPECT_EQ(complete({"almanac", ""}), Names{"career.zkj"});
   EXPECT_EQ(mentioned(withoutComments(readFile(ZKP_COMPLETION), "#")), longOnes(parserOptions()));

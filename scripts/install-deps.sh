@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   scripts/install-deps.sh [fuzz|bench|lint|deb|web|browser]...
+#   scripts/install-deps.sh [fuzz|bench|lint|deb|web|browser|simulate]...
 # With no argument: what `make play` and `make test` need (the tests lint
 # the man page, the desktop entry and the AppStream metainfo, run the bash
 # completion and hold the character table to the Unicode data files, which
@@ -10,7 +10,8 @@
 # clang-format, cppcheck), deb (dpkg-buildpackage
 # and debhelper, lintian, autopkgtest), web (emscripten, and
 # Node, whose npm fetches the pinned widget; the page's server is Python's),
-# browser (chromium for the browser tests). A package manager lock that
+# browser (chromium for the browser tests), simulate (GNU parallel, for the
+# simulation's shards in CI). A package manager lock that
 # another run holds is waited for, up to five minutes (scripts/apt-get.sh).
 set -euo pipefail
 
@@ -26,7 +27,8 @@ for extra in "$@"; do
     deb) packages+=(dpkg-dev debhelper lintian autopkgtest) ;;
     web) packages+=(emscripten nodejs) ;;
     browser) packages+=(chromium) ;;
-    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, deb, web or browser)" >&2; exit 2 ;;
+    simulate) packages+=(parallel) ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, deb, web, browser or simulate)" >&2; exit 2 ;;
   esac
 done
 missing=()

@@ -85,6 +85,7 @@ struct StrategyTotals {
 
 // Every strategy's figures of a run of `years` years.
 struct Figures {
+  Figures() : Figures(0, 1) {}
   Figures(std::size_t strategies, int years);
   void add(const CareerResult& career);
   void join(const Figures& other);

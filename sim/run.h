@@ -38,9 +38,18 @@ struct Outcome {
 };
 
 // Plays the run. `stop` is read between batches; `done` (may be empty) is
-// told the careers played so far, from one thread at a time.
+// told the careers played so far, from one thread at a time; `each` (may be
+// empty) is given every career, one thread at a time and in order: the
+// strategies as named, each one's careers by number. Careers that finish
+// early wait for those before them, a few batches at most.
 Outcome simulate(const Settings& settings, const std::atomic<bool>& stop,
-                 const std::function<void(std::int64_t)>& done);
+                 const std::function<void(std::int64_t)>& done,
+                 const std::function<void(const CareerResult&)>& each = {});
+
+// The CSV of a run: its header line, and the rows of one career, one for
+// each year of the run.
+std::string csvHeader();
+std::string csvRows(const Settings& settings, const CareerResult& career);
 
 // The summary for a terminal, 80 columns wide.
 std::string summaryText(const Settings& settings, const Outcome& outcome);

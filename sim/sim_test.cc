@@ -5,6 +5,7 @@
 
 #include "sim/career.h"
 #include "sim/figures.h"
+#include "sim/json.h"
 #include "sim/run.h"
 #include "sim/strategies.h"
 
@@ -135,6 +136,43 @@ TEST(Summary, FitsEightyColumns) {
     EXPECT_LE(line.size(), 80U) << line;
   }
   EXPECT_GT(lines, 20);
+}
+
+}  // namespace
+}  // namespace zkp::sim
+
+namespace zkp::sim {
+namespace {
+
+TEST(Json, ReadsBackTheFiguresItWrote) {
+  const Settings s = settings({"random", "campaigns"}, 5, 2);
+  const Outcome o = run(s);
+  const std::string json = figuresJson(s, o, "9.9");
+  auto read = readFiguresJson(json);
+  ASSERT_TRUE(std::holds_alternative<ReadRun>(read)) << std::get<std::string>(read);
+  const ReadRun& r = std::get<ReadRun>(read);
+  EXPECT_EQ(r.version, "9.9");
+  Settings back = s;
+  back.threads = 1;
+  EXPECT_TRUE(r.settings == back);
+  EXPECT_TRUE(r.outcome.figures == o.figures);
+  EXPECT_EQ(figuresJson(r.settings, r.outcome, "9.9"), json);
+}
+
+TEST(Json, RefusesWhatItDidNotWrite) {
+  const Settings s = settings({"stars"}, 2, 1);
+  const std::string json = figuresJson(s, run(s), "1");
+  const std::string cases[] = {
+      "",
+      "[]",
+      "{\"format\": \"zkp-almanac 1\"}",
+      json.substr(0, json.size() / 2),
+      std::string(json).replace(json.find("\"count\": 2"), 10, "\"count\": 3"),
+      std::string(json).replace(json.find("\"stars\""), 7, "\"comets\""),
+  };
+  for (const std::string& text : cases) {
+    EXPECT_TRUE(std::holds_alternative<std::string>(readFiguresJson(text))) << text.substr(0, 80);
+  }
 }
 
 }  // namespace

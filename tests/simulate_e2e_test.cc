@@ -1,0 +1,177 @@
+// zkp simulate on the real binary: bad command lines refused with nothing
+// written, outputs the same whatever the threads and the shards, and the
+// best and worst careers written as journals that the almanac tells with
+// the figures the simulation counted.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e.h"
+
+namespace zkp::testing {
+namespace {
+
+std::vector<std::string> filesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(SimulateE2e, BadCommandLinesWriteNothing) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/s1.json", "{\"format\": \"zkp-simulate 1\"}");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--strategy", "comets"},
+      {"--strategy", "stars,stars"},
+      {"--careers", "0"},
+      {"--careers", "-3"},
+      {"--years", "0"},
+      {"--threads", "0"},
+      {"--seed", "x"},
+      {"--shard", "0/4"},
+      {"--shard", "5/4"},
+      {"--shard", "2/0"},
+      {"--json", "a.json", "--csv", "a.json"},
+      {"--career", "3"},
+      {"--career", "3", "--journal", "c.zkj", "--json", "b.json"},
+      {"--frames", "x"},
+      {"merge"},
+      {"merge", "s1.json", "--json", "s1.json"},
+      {"merge", "s1.json", "--json", "b.json"},
+      {"merge", "missing.json"},
+  };
+  for (const auto& args : cases) {
+    std::vector<std::string> line{"simulate"};
+    line.insert(line.end(), args.begin(), args.end());
+    if (args.empty() || args.back() != "b.json") {
+      line.insert(line.end(), {"--csv", "b.csv"});
+    }
+    const RunResult r = runZkp(line, "", dir);
+    std::string shown;
+    for (const auto& a : line) shown += a + " ";
+    EXPECT_EQ(r.status, 2) << shown;
+    EXPECT_EQ(r.out, "") << shown;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << r.err;
+    EXPECT_EQ(filesIn(dir), std::vector<std::string>{"s1.json"}) << shown;
+  }
+}
+
+// The outputs of one run, read back.
+struct Outputs {
+  std::string text, json, csv;
+};
+
+Outputs simulate(const std::string& dir, std::vector<std::string> args) {
+  args.insert(args.begin(), "simulate");
+  args.insert(args.end(), {"--json", "run.json", "--csv", "run.csv"});
+  const RunResult r = runZkp(args, "", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  return {r.out, readFile(dir + "/run.json"), readFile(dir + "/run.csv")};
+}
+
+const std::vector<std::string> kRun = {"--careers", "6", "--strategy", "random,campaigns",
+                                       "--seed", "11"};
+
+TEST(SimulateE2e, SameBytesWhateverTheThreadsAndShards) {
+  const std::string dir = makeTempDir();
+  std::vector<std::string> one = kRun;
+  one.insert(one.end(), {"--threads", "1"});
+  std::vector<std::string> four = kRun;
+  four.insert(four.end(), {"--threads", "4"});
+  const Outputs a = simulate(dir, one);
+  const Outputs b = simulate(dir, four);
+  EXPECT_EQ(a.text, b.text);
+  EXPECT_EQ(a.json, b.json);
+  EXPECT_EQ(a.csv, b.csv);
+  EXPECT_NE(a.text.find("random"), std::string::npos);
+  EXPECT_EQ(std::count(a.csv.begin(), a.csv.end(), '\n'), 1 + 2 * 6);
+
+  std::vector<std::string> merge{"simulate", "merge"};
+  for (int i = 1; i <= 4; ++i) {
+    const std::string name = "s" + std::to_string(i);
+    std::vector<std::string> shard{"simulate"};
+    shard.insert(shard.end(), kRun.begin(), kRun.end());
+    shard.insert(shard.end(), {"--shard", std::to_string(i) + "/4", "--json", name + ".json",
+                               "--csv", name + ".csv"});
+    ASSERT_EQ(runZkp(shard, "", dir).status, 0);
+    merge.push_back(name + ".json");
+  }
+  std::reverse(merge.begin() + 2, merge.end());  // any order
+  merge.insert(merge.end(), {"--json", "m.json", "--csv", "m.csv"});
+  const RunResult m = runZkp(merge, "", dir);
+  ASSERT_EQ(m.status, 0) << m.err;
+  EXPECT_EQ(m.out, a.text);
+  EXPECT_EQ(readFile(dir + "/m.json"), a.json);
+  EXPECT_EQ(readFile(dir + "/m.csv"), a.csv);
+
+  const RunResult toStdout = runZkp({"simulate", "--careers", "2", "--json", "-"}, "", dir);
+  EXPECT_EQ(toStdout.status, 0);
+  EXPECT_TRUE(toStdout.out.starts_with("{\n  \"format\": \"zkp-simulate 1\""));
+}
+
+// The one career of a strategy the JSON names as its best or worst.
+std::string namedCareer(const std::string& json, const std::string& which) {
+  std::smatch m;
+  const std::regex pattern("\"" + which + "\": \\{\"career\": ([0-9]+), \"popularity\": ([0-9.]+)\\}");
+  if (!std::regex_search(json, m, pattern)) return "";
+  return m[1].str() + " " + m[2].str();
+}
+
+TEST(SimulateE2e, BestAndWorstCareersAreJournalsTheAlmanacTells) {
+  const std::string dir = makeTempDir();
+  const std::vector<std::string> run = {"--careers", "8", "--strategy", "random", "--seed", "5"};
+  const Outputs all = simulate(dir, run);
+  for (const std::string which : {"best", "worst"}) {
+    SCOPED_TRACE(which);
+    std::istringstream named(namedCareer(all.json, which));
+    std::string career, popularity;
+    named >> career >> popularity;
+    ASSERT_FALSE(career.empty()) << all.json.substr(0, 600);
+    const std::string journal = which + ".zkj";
+    std::vector<std::string> args{"simulate"};
+    args.insert(args.end(), run.begin(), run.end());
+    args.erase(args.begin() + 1, args.begin() + 3);  // --careers goes with a run
+    args.insert(args.end(), {"--career", career, "--journal", journal});
+    const RunResult c = runZkp(args, "", dir);
+    ASSERT_EQ(c.status, 0) << c.err;
+    // The career's own row is the run's row for it.
+    const std::string row = c.out.substr(c.out.find('\n') + 1);
+    EXPECT_NE(all.csv.find("\n" + row), std::string::npos) << row;
+
+    const RunResult almanac = runZkp({"almanac", journal, "--json", "-"}, "", dir);
+    ASSERT_EQ(almanac.status, 0) << almanac.err;
+    const std::string& facts = almanac.out;
+    EXPECT_NE(facts.find("\"reviews\":[{\"year\":2000,\"game\":1,\"popularity\":" + popularity + ","),
+              std::string::npos)
+        << facts.substr(facts.find("\"reviews\""), 120);
+    // won, lost, level and title changes as the row counted them
+    std::vector<std::string> cells;
+    std::stringstream fields(row);
+    for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 11U) << row;
+    const auto countOf = [&](const std::string& text) {
+      std::size_t n = 0;
+      for (std::size_t at = facts.find(text); at != std::string::npos; at = facts.find(text, at + 1)) ++n;
+      return std::to_string(n);
+    };
+    EXPECT_EQ(countOf("\"verdict\":\"won\""), cells[7]);
+    EXPECT_EQ(countOf("\"verdict\":\"lost\""), cells[8]);
+    EXPECT_EQ(countOf("\"verdict\":\"level\""), cells[9]);
+    EXPECT_EQ(countOf("\"title\":\"changed\""), cells[10].substr(0, cells[10].find('\n')));
+
+    const RunResult replay = runZkp({"--replay", journal, "--frames", "-"}, "", dir);
+    EXPECT_EQ(replay.status, 0) << replay.err;
+    EXPECT_NE(replay.out.find("Thanks for playing"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zkp::testing
