@@ -225,7 +225,7 @@ RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock
   plan.waits = &waits;
   plan.out.journal = &journal;
   plan.listener = &listener;
-  plan.keepsCard = false;
+  plan.cardOnDisk = false;
   return Run(plan, std::nullopt).play();
 }
 
