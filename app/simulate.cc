@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -18,8 +18,8 @@
 #include "app/options.h"
 #include "app/wiring.h"
 #include "platform/diagnostic.h"
-#include "platform/journal_file.h"
 #include "platform/files.h"
+#include "platform/journal_file.h"
 #include "sim/bot.h"
 #include "sim/career.h"
 #include "sim/json.h"
@@ -82,7 +82,8 @@ sim::Settings settingsOf(const SimulateOptions& o) {
   s.years = o.years;
   s.strategies = o.strategies;
   s.seed = o.seed;
-  s.threads = o.threads ? *o.threads : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  s.threads =
+      o.threads ? *o.threads : static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   s.shard = o.shard;
   s.shards = o.shards;
   return s;
@@ -136,8 +137,8 @@ class GrowingFile {
 
  private:
   std::string failed(int error) const {
-    return "zkp: cannot write " + std::string(what_) + " to '" + path_ + "': " +
-           std::strerror(error);
+    return "zkp: cannot write " + std::string(what_) + " to '" + path_ +
+           "': " + std::strerror(error);
   }
   std::string path_, temp_;
   const char* what_ = "";
@@ -190,7 +191,8 @@ int writeCareer(const SimulateOptions& o) {
   sim::Settings one;
   one.years = o.years;
   one.strategies = {strategy};
-  if (auto error = writeFileWhole("-", sim::csvHeader() + sim::csvRows(one, result), "the career")) {
+  if (auto error =
+          writeFileWhole("-", sim::csvHeader() + sim::csvRows(one, result), "the career")) {
     return failed(*error);
   }
   return 0;
@@ -211,7 +213,7 @@ int mergeShards(const SimulateOptions& o) {
   for (const std::string& path : o.mergePaths) {
     std::string why;
     const std::optional<std::string> read0 = readWholeFile(path, std::size_t{256} << 20, why);
-    if (!read0) return failed("zkp: simulate merge: cannot read '" + path + "': " + why);
+    if (!read0) return failed("zkp: simulate merge: cannot read '" + path + "': " += why);
     const std::string& text = *read0;
     auto read = sim::readFiguresJson(text);
     if (auto* error = std::get_if<std::string>(&read)) {

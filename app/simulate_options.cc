@@ -10,7 +10,16 @@ namespace zkp {
 namespace {
 
 enum class Sim : std::uint8_t {
-  Careers, Years, Strategy, Seed, Threads, Shard, Json, Csv, Career, Journal
+  Careers,
+  Years,
+  Strategy,
+  Seed,
+  Threads,
+  Shard,
+  Json,
+  Csv,
+  Career,
+  Journal
 };
 
 struct SimOption {
@@ -54,8 +63,8 @@ std::optional<std::uint64_t> whole(std::string_view text, std::uint64_t low, std
   return n;
 }
 
-std::optional<std::string> count(std::string_view name, std::string_view value,
-                                 std::uint64_t high, auto& out) {
+std::optional<std::string> count(std::string_view name, std::string_view value, std::uint64_t high,
+                                 auto& out) {
   const auto n = whole(value, 1, high);
   if (!n) {
     return errorLine(quoted(name) + " needs a whole number from 1 to " + std::to_string(high) +
@@ -102,8 +111,7 @@ std::optional<std::string> shardOf(std::string_view value, SimulateOptions& out)
   return std::nullopt;
 }
 
-std::optional<std::string> apply(const SimOption& o, std::string_view value,
-                                 SimulateOptions& out) {
+std::optional<std::string> apply(const SimOption& o, std::string_view value, SimulateOptions& out) {
   constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 4);
   switch (o.option) {
     case Sim::Careers: return count(o.name, value, kMost, out.careers);
@@ -138,8 +146,7 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value,
 // Outputs that would overwrite one another, options that do not go together.
 std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   std::vector<std::pair<std::string_view, const std::optional<std::string>*>> outputs{
-      {"--json", &o.jsonPath}, {"--csv", &o.csvPath},
-      {"--journal", &o.journalPath}};
+      {"--json", &o.jsonPath}, {"--csv", &o.csvPath}, {"--journal", &o.journalPath}};
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (*outputs[i].second && *outputs[j].second && **outputs[i].second == **outputs[j].second) {
@@ -154,8 +161,9 @@ std::optional<std::string> checkSimulate(const SimulateOptions& o) {
     return errorLine("'--career' and '--journal' go together");
   }
   if (o.career && (o.jsonPath || o.csvPath || o.shards > 1 || o.threads)) {
-    return errorLine("'--career' writes one journal: no '--json', '--csv', '--shard' or "
-                     "'--threads' with it");
+    return errorLine(
+        "'--career' writes one journal: no '--json', '--csv', '--shard' or "
+        "'--threads' with it");
   }
   if (o.career && o.strategies.size() > 1) return errorLine("'--career' takes one strategy");
   if (o.merge && o.mergePaths.empty()) {
@@ -163,7 +171,8 @@ std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   }
   for (const std::string& path : o.mergePaths) {
     for (const auto& [name, out] : outputs) {
-      if (*out == path) return errorLine(quoted(name) + " would overwrite the shard " + quoted(path));
+      if (*out == path)
+        return errorLine(quoted(name) + " would overwrite the shard " + quoted(path));
     }
   }
   return std::nullopt;
@@ -218,6 +227,7 @@ std::variant<SimulateOptions, std::string> parseSimulate(std::span<const std::st
 
 std::vector<std::string_view> simulateOptionNames() {
   std::vector<std::string_view> names;
+  names.reserve(kSimOptions.size());
   for (const SimOption& o : kSimOptions) names.push_back(o.name);
   return names;
 }

@@ -25,7 +25,7 @@ struct SimulateOptions {
   std::optional<int> threads;  // nullopt: one for each processor
   int shard = 1, shards = 1;
   std::optional<std::string> jsonPath, csvPath;
-  std::optional<std::int64_t> career;     // with --journal: the one career to write
+  std::optional<std::int64_t> career;  // with --journal: the one career to write
   std::optional<std::string> journalPath;
   std::vector<std::string> mergePaths;  // zkp simulate merge: the shards' JSON files
   bool merge = false;

@@ -32,7 +32,7 @@ BENCHMARK_CAPTURE(careerYears, random, "random")->Unit(benchmark::kMillisecond);
 void threads(benchmark::State& state) {
   sim::Settings s;
   s.threads = static_cast<int>(state.range(0));
-  s.careers = 4 * s.threads;
+  s.careers = std::int64_t{4} * s.threads;
   s.strategies = {*sim::strategyIndex("stars")};
   const std::atomic<bool> stop{false};
   for (auto _ : state) {
@@ -42,8 +42,8 @@ void threads(benchmark::State& state) {
   state.counters["career-years/s"] = benchmark::Counter(
       static_cast<double>(state.iterations() * s.careers), benchmark::Counter::kIsRate);
 }
-BENCHMARK(threads)->RangeMultiplier(2)->Range(1, 16)->UseRealTime()->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(threads)->RangeMultiplier(2)->Range(1, 16)->UseRealTime()->MeasureProcessCPUTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zkp::bench

@@ -96,8 +96,7 @@ CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint6
   CareerResult out;
   out.strategy = strategy;
   out.career = career;
-  const std::unique_ptr<Answers> answers =
-      makeAnswers(strategy, years, careerDraws(seed, career));
+  const std::unique_ptr<Answers> answers = makeAnswers(strategy, years, careerDraws(seed, career));
   ScreenBot bot(*answers);
   Tally tally(out);
   ScriptClock clock(careerClock(seed, career));

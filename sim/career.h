@@ -54,8 +54,8 @@ class Tally : public CareerListener {
  public:
   explicit Tally(CareerResult& out) : out_(out) {}
   void gameStarted(const GameState& state) override;
-  void matchDecided(const GameState&, const std::string&, const std::string&, bool,
-                    bool) override {}
+  void matchDecided(const GameState&, const std::string&, const std::string&, bool, bool) override {
+  }
   void titleSettled(const GameState& state, bool changed) override;
   void matchRated(const GameState&, float) override {}
   void showRated(const GameState& state, float rating) override;

@@ -22,7 +22,8 @@ void keepBest(std::optional<Named>& best, std::optional<Named>& worst, const Nam
 
 }  // namespace
 
-Figures::Figures(std::size_t count, int yearCount) : years(yearCount), strategies(count) {
+Figures::Figures(std::size_t strategyCount, int yearCount)
+    : years(yearCount), strategies(strategyCount) {
   for (StrategyTotals& s : strategies) {
     s.years.resize(static_cast<std::size_t>(years));
     s.perShow.resize(static_cast<std::size_t>(years) * kShowsAYear);

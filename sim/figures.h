@@ -11,8 +11,8 @@
 // Two runs' figures join by adding their histograms, which is what lets
 // shards be merged into exactly the whole run's figures.
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
@@ -76,8 +76,8 @@ struct ShowTotals {
 struct StrategyTotals {
   std::int64_t careers = 0;
   std::int64_t shows = 0;
-  std::vector<YearTotals> years;  // one for each year asked for
-  std::vector<ShowTotals> perShow;  // one for each show of the years asked for
+  std::vector<YearTotals> years;     // one for each year asked for
+  std::vector<ShowTotals> perShow;   // one for each show of the years asked for
   std::optional<Named> best, worst;  // by the last year-end popularity
   std::int64_t faults = 0;           // careers whose bot fell out of step
   friend bool operator==(const StrategyTotals&, const StrategyTotals&) = default;
@@ -86,7 +86,7 @@ struct StrategyTotals {
 // Every strategy's figures of a run of `years` years.
 struct Figures {
   Figures() : Figures(0, 1) {}
-  Figures(std::size_t strategies, int years);
+  Figures(std::size_t strategyCount, int yearCount);
   void add(const CareerResult& career);
   void join(const Figures& other);
 

@@ -95,7 +95,8 @@ class Parser {
 
  private:
   void space() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\t' || s_[i_] == '\r')) {
+    while (i_ < s_.size() &&
+           (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\t' || s_[i_] == '\r')) {
       ++i_;
     }
   }
@@ -173,7 +174,8 @@ class Parser {
       v.truth = s_[i_ - 1] == 'e' && s_[i_ - 2] == 'u';
     } else {
       const std::size_t start = i_;
-      while (i_ < s_.size() && std::string_view("+-0123456789.eE").find(s_[i_]) != std::string_view::npos) {
+      while (i_ < s_.size() &&
+             std::string_view("+-0123456789.eE").find(s_[i_]) != std::string_view::npos) {
         ++i_;
       }
       if (i_ == start) return std::nullopt;
@@ -251,15 +253,15 @@ std::string figuresJson(const Settings& settings, const Outcome& outcome,
     out += (i == 0 ? "" : ", ") + str(strategies()[settings.strategies[i]].name);
   }
   out += "], \"seed\": " + num(settings.seed) + ", \"shard\": " + std::to_string(settings.shard) +
-         ", \"shards\": " + std::to_string(settings.shards) + "},\n  \"partial\": " +
-         (outcome.partial ? "true" : "false") + ",\n  \"strategies\": [";
+         ", \"shards\": " + std::to_string(settings.shards) +
+         "},\n  \"partial\": " + (outcome.partial ? "true" : "false") + ",\n  \"strategies\": [";
   for (std::size_t i = 0; i < f.strategies.size(); ++i) {
     const StrategyTotals& s = f.strategies[i];
-    out += std::string(i == 0 ? "" : ",") + "\n    {\"name\": " +
-           str(strategies()[settings.strategies[i]].name) + ", \"careers\": " + num(s.careers) +
-           ", \"shows\": " + num(s.shows) + ", \"faults\": " + num(s.faults) +
-           ", \"best\": " + named(s.best) + ", \"worst\": " + named(s.worst) +
-           ",\n     \"years\": [";
+    out += std::string(i == 0 ? "" : ",") +
+           "\n    {\"name\": " + str(strategies()[settings.strategies[i]].name) +
+           ", \"careers\": " + num(s.careers) + ", \"shows\": " + num(s.shows) +
+           ", \"faults\": " + num(s.faults) + ", \"best\": " + named(s.best) +
+           ", \"worst\": " + named(s.worst) + ",\n     \"years\": [";
     for (std::size_t y = 0; y < s.years.size(); ++y) {
       const YearTotals& t = s.years[y];
       out += std::string(y == 0 ? "" : ",") + "\n      {\"year\": " + std::to_string(y + 1) +
@@ -312,7 +314,8 @@ std::variant<ReadRun, std::string> readFiguresJson(std::string_view text) {
   run.outcome.partial = r.at(*doc, "partial").truth;
   run.outcome.figures = Figures(run.settings.strategies.size(), run.settings.years);
   const Value& list = r.at(*doc, "strategies");
-  if (list.items.size() != run.settings.strategies.size()) return std::string("its figures do not fit");
+  if (list.items.size() != run.settings.strategies.size())
+    return std::string("its figures do not fit");
   for (std::size_t i = 0; i < list.items.size(); ++i) {
     const Value& v = list.items[i];
     StrategyTotals& s = run.outcome.figures.strategies[i];

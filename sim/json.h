@@ -12,8 +12,7 @@
 
 namespace zkp::sim {
 
-std::string figuresJson(const Settings& settings, const Outcome& outcome,
-                        std::string_view version);
+std::string figuresJson(const Settings& settings, const Outcome& outcome, std::string_view version);
 
 // A run read back from its JSON.
 struct ReadRun {

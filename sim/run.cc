@@ -88,8 +88,9 @@ std::string csvHeader() {
 
 std::string csvRows(const Settings& settings, const CareerResult& c) {
   std::string out;
-  const std::string head = std::string(strategies()[settings.strategies[static_cast<std::size_t>(c.strategy)]].name) +
-                           "," + std::to_string(c.career) + ",";
+  const std::string head =
+      std::string(strategies()[settings.strategies[static_cast<std::size_t>(c.strategy)]].name) +
+      "," + std::to_string(c.career) + ",";
   for (int y = 1; y <= settings.years; ++y) {
     out += head + std::to_string(y) + ",";
     if (y <= static_cast<int>(c.years.size())) {
@@ -100,7 +101,7 @@ std::string csvRows(const Settings& settings, const CareerResult& c) {
              std::to_string(f.lost) + "," + std::to_string(f.level) + "," +
              std::to_string(f.titleChanges) + "\n";
     } else {
-      const char* end = c.end == Standing::Fired     ? "fired"
+      const char* end = c.end == Standing::Fired      ? "fired"
                         : c.end == Standing::Bankrupt ? "bankrupt"
                                                       : "ended";
       out += std::string(end) + ",,,,,,,\n";

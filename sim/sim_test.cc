@@ -14,7 +14,7 @@ namespace {
 
 int strategy(std::string_view name) { return strategyIndex(name).value(); }
 
-Settings settings(std::vector<std::string_view> names, std::int64_t careers, int threads) {
+Settings settings(const std::vector<std::string_view>& names, std::int64_t careers, int threads) {
   Settings s;
   for (auto n : names) s.strategies.push_back(strategy(n));
   s.careers = careers;

@@ -206,7 +206,8 @@ class RandomPlay : public Flow {
     return (z ^ (z >> 31)) % below;
   }
   std::string pick(int low, int high) {
-    return std::to_string(low + static_cast<int>(draw(static_cast<std::uint64_t>(high - low + 1))));
+    const auto choices = static_cast<std::uint64_t>(high - low) + 1;
+    return std::to_string(low + static_cast<int>(draw(choices)));
   }
 
   std::uint64_t state_;

@@ -61,8 +61,7 @@ std::string summaryText(const Settings& settings, const Outcome& outcome) {
   const Figures& f = outcome.figures;
   std::string out;
   out += format("zkp simulate: %" PRId64 " careers of %d year%s a strategy, seed %" PRIu64,
-                settings.careers, settings.years, settings.years == 1 ? "" : "s",
-                settings.seed);
+                settings.careers, settings.years, settings.years == 1 ? "" : "s", settings.seed);
   if (settings.shards > 1) out += format(", shard %d/%d", settings.shard, settings.shards);
   out += "\n";
   if (outcome.partial) out += "PARTIAL: stopped before every career was played\n";
@@ -70,8 +69,8 @@ std::string summaryText(const Settings& settings, const Outcome& outcome) {
   const auto nameOf = [&](std::size_t i) { return strategies()[settings.strategies[i]].name; };
   for (std::size_t i = 0; i < f.strategies.size(); ++i) {
     const StrategyTotals& s = f.strategies[i];
-    out += row(nameOf(i), {whole(s.careers), whole(s.shows), whole(s.faults), named(s.best),
-                           named(s.worst)});
+    out += row(nameOf(i),
+               {whole(s.careers), whole(s.shows), whole(s.faults), named(s.best), named(s.worst)});
   }
   out += "best and worst: the year-end popularity of the last year, #career\n";
   const auto popularity = [](float v) { return shortestText(v); };

@@ -4,7 +4,11 @@
 // the figures the simulation counted.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -77,8 +81,8 @@ Outputs simulate(const std::string& dir, std::vector<std::string> args) {
   return {r.out, readFile(dir + "/run.json"), readFile(dir + "/run.csv")};
 }
 
-const std::vector<std::string> kRun = {"--careers", "6", "--strategy", "random,campaigns",
-                                       "--seed", "11"};
+const std::vector<std::string> kRun = {"--careers",        "6",      "--strategy",
+                                       "random,campaigns", "--seed", "11"};
 
 TEST(SimulateE2e, SameBytesWhateverTheThreadsAndShards) {
   const std::string dir = makeTempDir();
@@ -120,7 +124,8 @@ TEST(SimulateE2e, SameBytesWhateverTheThreadsAndShards) {
 // The one career of a strategy the JSON names as its best or worst.
 std::string namedCareer(const std::string& json, const std::string& which) {
   std::smatch m;
-  const std::regex pattern("\"" + which + "\": \\{\"career\": ([0-9]+), \"popularity\": ([0-9.]+)\\}");
+  const std::regex pattern("\"" + which +
+                           "\": \\{\"career\": ([0-9]+), \"popularity\": ([0-9.]+)\\}");
   if (!std::regex_search(json, m, pattern)) return "";
   return m[1].str() + " " + m[2].str();
 }
@@ -149,8 +154,9 @@ TEST(SimulateE2e, BestAndWorstCareersAreJournalsTheAlmanacTells) {
     const RunResult almanac = runZkp({"almanac", journal, "--json", "-"}, "", dir);
     ASSERT_EQ(almanac.status, 0) << almanac.err;
     const std::string& facts = almanac.out;
-    EXPECT_NE(facts.find("\"reviews\":[{\"year\":2000,\"game\":1,\"popularity\":" + popularity + ","),
-              std::string::npos)
+    EXPECT_NE(
+        facts.find("\"reviews\":[{\"year\":2000,\"game\":1,\"popularity\":" + popularity + ","),
+        std::string::npos)
         << facts.substr(facts.find("\"reviews\""), 120);
     // won, lost, level and title changes as the row counted them
     std::vector<std::string> cells;
@@ -159,7 +165,9 @@ TEST(SimulateE2e, BestAndWorstCareersAreJournalsTheAlmanacTells) {
     ASSERT_EQ(cells.size(), 11U) << row;
     const auto countOf = [&](const std::string& text) {
       std::size_t n = 0;
-      for (std::size_t at = facts.find(text); at != std::string::npos; at = facts.find(text, at + 1)) ++n;
+      for (std::size_t at = facts.find(text); at != std::string::npos;
+           at = facts.find(text, at + 1))
+        ++n;
       return std::to_string(n);
     };
     EXPECT_EQ(countOf("\"verdict\":\"won\""), cells[7]);
@@ -171,6 +179,36 @@ TEST(SimulateE2e, BestAndWorstCareersAreJournalsTheAlmanacTells) {
     EXPECT_EQ(replay.status, 0) << replay.err;
     EXPECT_NE(replay.out.find("Thanks for playing"), std::string::npos);
   }
+}
+
+// Ctrl+C (SIGINT) stops a long run: what was gathered, marked partial,
+// status 130.
+TEST(SimulateE2e, InterruptPrintsAPartialSummary) {
+  const std::string dir = makeTempDir();
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(out[1], 1);
+    ::close(out[0]);
+    const std::string json = dir + "/p.json";
+    ::execl(zkpBinary(), zkpBinary(), "simulate", "--careers", "100000", "--threads", "2", "--json",
+            json.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::sleep(2);
+  ::kill(child, SIGINT);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 130);
+  EXPECT_NE(text.find("PARTIAL"), std::string::npos) << text;
+  EXPECT_NE(readFile(dir + "/p.json").find("\"partial\": true"), std::string::npos);
 }
 
 }  // namespace
