@@ -213,7 +213,12 @@ int mergeShards(const SimulateOptions& o) {
   for (const std::string& path : o.mergePaths) {
     std::string why;
     const std::optional<std::string> read0 = readWholeFile(path, std::size_t{256} << 20, why);
-    if (!read0) return failed("zkp: simulate merge: cannot read '" + path + "': " += why);
+    if (!read0) {
+      std::string line = "zkp: simulate merge: cannot read '" + path;
+      line += "': ";
+      line += why;
+      return failed(line);
+    }
     const std::string& text = *read0;
     auto read = sim::readFiguresJson(text);
     if (auto* error = std::get_if<std::string>(&read)) {

@@ -71,12 +71,12 @@ struct Value {
   enum Kind : std::uint8_t { Null, Bool, Number, String, Array, Object } kind = Null;
   std::string text;  // a number's or a string's
   bool truth = false;
-  std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Value> items;       // an array's, or an object's values
+  std::vector<std::string> keys;  // an object's keys, one for each of its items
 
   const Value* get(std::string_view key) const {
-    for (const auto& [k, v] : members) {
-      if (k == key) return &v;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+      if (keys[k] == key) return &items[k];
     }
     return nullptr;
   }
@@ -150,7 +150,8 @@ class Parser {
         if (!key || !eat(':')) return std::nullopt;
         auto item = value(depth + 1);
         if (!item) return std::nullopt;
-        v.members.emplace_back(std::move(*key), std::move(*item));
+        v.keys.push_back(std::move(*key));
+        v.items.push_back(std::move(*item));
       } while (eat(','));
       if (!eat('}')) return std::nullopt;
     } else if (c == '[') {
