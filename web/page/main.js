@@ -28,12 +28,63 @@ const term = new Terminal({
 term.open($('terminal'));
 term.focus();
 
+// The terminal as large as the window lets it be, all of 80x24 in view:
+// the font grows or shrinks with the room left below the controls.
+const kFontSizes = { least: 6, most: 48 };
+function fitTerminal() {
+  const screen = $('terminal').querySelector('.xterm-screen');
+  if (!screen) return;
+  const frame = 2 * 4 + 16;  // the terminal's padding and the page's
+  const room = {
+    width: document.documentElement.clientWidth - frame,
+    height: window.innerHeight - ($('terminal').getBoundingClientRect().top + window.scrollY) - frame,
+  };
+  const fits = () => {
+    const r = screen.getBoundingClientRect();
+    return r.width <= room.width && r.height <= room.height;
+  };
+  let size = term.options.fontSize;
+  const r = screen.getBoundingClientRect();
+  const scale = Math.min(room.width / r.width, room.height / r.height);
+  size = Math.max(kFontSizes.least, Math.min(kFontSizes.most, Math.floor(size * scale)));
+  term.options.fontSize = size;
+  while (!fits() && size > kFontSizes.least) term.options.fontSize = --size;
+  while (size < kFontSizes.most) {
+    term.options.fontSize = size + 1;
+    if (!fits()) {
+      term.options.fontSize = size;
+      break;
+    }
+    size += 1;
+  }
+}
+let fitting = 0;
+window.addEventListener('resize', () => {
+  cancelAnimationFrame(fitting);
+  fitting = requestAnimationFrame(fitTerminal);
+});
+$('how-to').addEventListener('toggle', fitTerminal);
+fitTerminal();
+
 let program = null;      // the running program's module
 let startedFrom = null;  // the journal text the run began with
 let keeping = false;     // the journal goes to local storage at every wait
 let held = false;        // this tab holds the kept career
 let lastKept = null;
 let replayCard = null;   // the card of a replay, which writes no Show.html
+
+// What the page is doing, in a line above the terminal.
+let doing = 'playing';  // 'playing', 'replaying', 'ended' or 'replayed'
+function showState() {
+  const what = {
+    playing: 'Playing.',
+    replaying: `Replaying at speed ${speedText()}; a key stops it.`,
+    ended: 'The game is over.',
+    replayed: 'The replay is over.',
+  }[doing];
+  $('state').textContent = `${what} ${keeping ? 'This career is kept in this browser.'
+                                              : 'This career is not kept in this browser.'}`;
+}
 
 function say(text) {
   $('message').textContent = text;
@@ -58,6 +109,7 @@ function keepNow() {
     return;
   }
   keeping = false;
+  showState();
   $('keep').checked = false;
   say("The browser's storage is full, so this career is no longer kept from here on; " +
       'what was kept before is still there.');
@@ -67,6 +119,8 @@ const host = makeHost(term, { onWait: keepNow, onCard: (bytes) => { replayCard =
 window.zkp = { term, host };  // for the browser tests
 
 function ended(status) {
+  doing = doing === 'replaying' ? 'replayed' : 'ended';
+  showState();
   if (status !== 0) {
     say(errors.join('\n') || `The program ended with status ${status}.`);
     return;
@@ -78,6 +132,7 @@ function ended(status) {
 // Runs the program with `args`, the files given first put in its memory.
 async function run(args, files = {}) {
   $('offer').hidden = true;
+  showState();
   errors = [];
   replayCard = null;
   host.reset();
@@ -109,6 +164,7 @@ function paceArgs() {
 
 function startNew() {
   startedFrom = null;
+  doing = 'playing';
   const args = ['--journal', kJournal, ...paceArgs()];
   const clock = rawParam('clock');
   if (clock !== null) args.push('--clock', clock);
@@ -123,10 +179,12 @@ async function continueCareer(text, fromKept) {
       return;
     }
     keeping = true;
+    showState();
     $('keep').checked = true;
     lastKept = text;
   }
   startedFrom = text;
+  doing = 'playing';
   run(['--resume', kJournal, ...paceArgs()], { [kJournal]: text });
 }
 
@@ -137,6 +195,7 @@ function speedText() {
 
 function replay(name, text) {
   startedFrom = null;
+  doing = 'replaying';
   run(['--replay', name, '--speed', speedText()], { [name]: text });
 }
 
@@ -178,6 +237,7 @@ $('keep').onchange = async () => {
   term.focus();
   if (!$('keep').checked) {
     keeping = false;
+    showState();
     return;
   }
   held = held || await holdCareer();
@@ -193,6 +253,7 @@ $('keep').onchange = async () => {
     return;
   }
   keeping = true;
+  showState();
   lastKept = null;
   startedFrom = null;
   keepNow();

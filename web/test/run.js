@@ -300,6 +300,78 @@ test('a full storage is told, and the game goes on unkept', async ({ context, ur
   await page.close();
 });
 
+// ---- the page around the terminal --------------------------------------------
+
+test('the terminal fills the window whole, at any size and as it is resized', async ({ page, url }) => {
+  await page.goto(`${url}/?clock=${kClock}`);
+  await page.waitForFunction(() => window.zkp.host.waiting);
+  const sizes = {};
+  for (const [width, height] of [[1280, 800], [1920, 1080], [800, 600], [390, 844], [1000, 760]]) {
+    await page.setViewportSize({ width, height });
+    await page.waitForTimeout(200);  // the resize is taken at the next animation frame
+    const got = await page.evaluate(() => {
+      const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+      const top = document.getElementById('terminal').getBoundingClientRect().top;
+      return { left: r.left, right: r.right, bottom: r.bottom, width: r.width, height: r.height,
+               top, cols: window.zkp.term.cols, rows: window.zkp.term.rows,
+               font: window.zkp.term.options.fontSize, centre: (r.left + r.right) / 2 };
+    });
+    const what = `${width}x${height}: ${JSON.stringify(got)}`;
+    check(got.cols === 80 && got.rows === 24, `${what}: not 80x24`);
+    check(got.left >= 0 && got.right <= width && got.bottom <= height, `${what}: not whole in the window`);
+    check(got.width >= 0.85 * (width - 24) || got.height >= 0.85 * (height - got.top - 24),
+          `${what}: the terminal leaves the window's room unused`);
+    check(Math.abs(got.centre - width / 2) < 20, `${what}: not centred`);
+    sizes[`${width}x${height}`] = got.font;
+    if (width === 1280) await page.screenshot({ path: join(kOut, 'page-1280.png') });
+  }
+  check(sizes['1920x1080'] > sizes['1280x800'] && sizes['1280x800'] > sizes['800x600'] &&
+        sizes['800x600'] > sizes['390x844'], `font sizes ${JSON.stringify(sizes)}`);
+  const want = scriptFrames([], kClock);
+  await expectScreen(page, want.frames[want.frames.length - 1], 'after the resizes');
+});
+
+test("tells how to play in the README's words, and what the page is doing", async ({ page, url }) => {
+  await page.goto(`${url}/?clock=${kClock}`);
+  await page.waitForFunction(() => window.zkp.host.waiting);
+  const readme = readFileSync(join(kRoot, 'README.md'), 'utf8');
+  const section = readme.slice(readme.indexOf('## How to play'), readme.indexOf('- Every show leaves'));
+  const sentences = section.replace(/\*\*|`/g, '').split('\n- ').slice(1)
+    .flatMap((b) => b.replace(/\s+/g, ' ').trim().split(/(?<=\.) (?=[A-Z])/))
+    .filter((s) => !s.includes('zkp --pace'));  // the command line's, not the page's
+  check(sentences.length > 10, `the README's sentences: ${sentences.length}`);
+  await page.click('#how-to summary');
+  const panel = (await page.textContent('#how-to')).replace(/\s+/g, ' ');
+  const missing = sentences.filter((s) => !panel.includes(s));
+  check(missing.length === 0, `not in the panel: ${missing.join(' | ')}`);
+
+  check((await page.textContent('#state')).includes('not kept'), 'the state before keeping');
+  await page.check('#keep');
+  await page.waitForFunction(() => document.getElementById('state').textContent
+    .includes('is kept in this browser'), null, { timeout: 5000 });
+
+  // Keyboard focus on the toolbar is shown.
+  await page.focus('#show-card');
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('Shift+Tab');
+  const outline = await page.evaluate(() => {
+    const style = getComputedStyle(document.activeElement);
+    return { style: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+  });
+  check(outline.style !== 'none' && outline.width >= 2,
+        `the focused control's outline is hard to see (${JSON.stringify(outline)})`);
+});
+
+test('shows a replay and its end in the state line', async ({ page, url }) => {
+  writeFileSync(join(fixtures, 'state.zkj'), journalOf(chars('Ace\n\n')));
+  await page.goto(`${url}/?replay=/fixtures/state.zkj&speed=0.001`);
+  await page.waitForFunction(() => document.getElementById('state').textContent.includes('Replaying at speed 0.001'));
+  await page.waitForFunction(() => window.zkp.host.waiting);
+  await page.keyboard.press('k');
+  await page.waitForSelector('#offer', { state: 'visible', timeout: 5000 });
+  check((await page.textContent('#state')).includes('The replay is over.'), 'the state after the replay');
+});
+
 // ---- the almanac's web page -------------------------------------------------
 
 // The almanac of a real career of `shows` shows, as the terminal program
