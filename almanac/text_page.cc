@@ -147,7 +147,7 @@ void lineage(Page& p, const Almanac& a) {
       line = line + words("still held");
     } else if (r.lostTo) {
       line = line + words("lost in show " + std::to_string(*r.toShow) + " to") +
-             std::vector<std::string>{*r.lostTo, "(" + kindOf(*r.lostIn) + ")"};
+             std::vector<std::string>{*r.lostTo, concat({"(", kindOf(*r.lostIn), ")"})};
     } else {
       line = line + words("held to the end of the game, show " + std::to_string(*r.toShow));
     }

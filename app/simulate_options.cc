@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "console/concat.h"
 #include "sim/strategies.h"
 
 namespace zkp {
@@ -48,7 +49,7 @@ std::string errorLine(std::string_view what) {
   return "zkp: simulate: " + std::string(what) + "; try 'zkp --help'";
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return concat({"'", text, "'"}); }
 
 // Decimal digits only, within [low, high].
 std::optional<std::uint64_t> whole(std::string_view text, std::uint64_t low, std::uint64_t high) {

@@ -65,7 +65,8 @@ std::string summaryText(const Settings& settings, const Outcome& outcome) {
   if (settings.shards > 1) out += format(", shard %d/%d", settings.shard, settings.shards);
   out += "\n";
   if (outcome.partial) out += "PARTIAL: stopped before every career was played\n";
-  out += "\n" + row("", {"careers", "shows", "faults", "best", "worst"});
+  out += "\n";
+  out += row("", {"careers", "shows", "faults", "best", "worst"});
   const auto nameOf = [&](std::size_t i) { return strategies()[settings.strategies[i]].name; };
   for (std::size_t i = 0; i < f.strategies.size(); ++i) {
     const StrategyTotals& s = f.strategies[i];
@@ -78,7 +79,8 @@ std::string summaryText(const Settings& settings, const Outcome& outcome) {
   const auto count = [](std::int32_t v) { return whole(v); };
   for (int y = 0; y < f.years; ++y) {
     const std::string year = format("year %d", y + 1);
-    out += "\n" + row("End of " + year, {"in game", "fired", "bankrupt"});
+    out += "\n";
+    out += row("End of " + year, {"in game", "fired", "bankrupt"});
     for (std::size_t i = 0; i < f.strategies.size(); ++i) {
       const StrategyTotals& s = f.strategies[i];
       const YearTotals& t = s.years[static_cast<std::size_t>(y)];
