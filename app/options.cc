@@ -259,19 +259,9 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
   return out;
 }
 
-std::vector<std::string_view> optionNames() {
-  std::vector<std::string_view> names;
-  names.reserve(kKnownOptions.size());
-  for (const auto& entry : kKnownOptions) names.push_back(entry.name);
-  return names;
-}
+std::vector<std::string_view> optionNames() { return namesOf(kKnownOptions); }
 
-std::vector<std::string_view> almanacOptionNames() {
-  std::vector<std::string_view> names;
-  names.reserve(kAlmanacOptions.size());
-  for (const auto& entry : kAlmanacOptions) names.push_back(entry.name);
-  return names;
-}
+std::vector<std::string_view> almanacOptionNames() { return namesOf(kAlmanacOptions); }
 
 std::string helpText() {
   return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"

@@ -68,6 +68,15 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
 // takes after the word almanac ("--html" ...). The --help text, the man page
 // and the shell completion each name exactly these.
 std::vector<std::string_view> optionNames();
+
+// The names of a table of options (entries with a `name`), in its order.
+template <class Table>
+std::vector<std::string_view> namesOf(const Table& table) {
+  std::vector<std::string_view> names;
+  names.reserve(table.size());
+  for (const auto& entry : table) names.push_back(entry.name);
+  return names;
+}
 std::vector<std::string_view> almanacOptionNames();
 
 // The text that --help and --version print, each ending in a line end.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "app/options.h"
 #include "console/concat.h"
 #include "sim/strategies.h"
 
@@ -226,11 +227,6 @@ std::variant<SimulateOptions, std::string> parseSimulate(std::span<const std::st
   return out;
 }
 
-std::vector<std::string_view> simulateOptionNames() {
-  std::vector<std::string_view> names;
-  names.reserve(kSimOptions.size());
-  for (const SimOption& o : kSimOptions) names.push_back(o.name);
-  return names;
-}
+std::vector<std::string_view> simulateOptionNames() { return namesOf(kSimOptions); }
 
 }  // namespace zkp

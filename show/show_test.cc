@@ -47,6 +47,24 @@ class ShowTest : public ::testing::Test {
   }
   void keys(int n) { g.io.keyboard.type(std::u32string(static_cast<std::size_t>(n), U' ')); }
 
+  // Match text on, matches 2 and 6 standard bouts that side A wins by the
+  // first pin, four quick matches around them; the show run with keys to
+  // spare.
+  void runTwoBoutShow() {
+    GameState& s = g.state();
+    s.matchText = "on";
+    s.slot(2).matchType = "standard";
+    s.slot(6).matchType = "standard";
+    const std::vector<int> pinAtOnce = {1, 13, 10, 2};
+    g.draws.below = {0, 3};
+    g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
+    for (int d : {5, 0, 2, 0, 6, 0, 1}) g.draws.below.push_back(d);
+    g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
+    g.draws.below.push_back(1);
+    keys(100);
+    runShow(g.game);
+  }
+
   FakeGame g;
 };
 
@@ -251,18 +269,7 @@ TEST_F(ShowTest, MatchTextOnWithTypesNeverSetGivesQuickResults) {
 // rated once, in card order.
 TEST_F(ShowTest, MatchTextOnNarratesOnlyTheMatchesWithABoutType) {
   GameState& s = g.state();
-  s.matchText = "on";
-  s.slot(2).matchType = "standard";
-  s.slot(6).matchType = "standard";
-  // A standard bout that side A wins by the first pin.
-  const std::vector<int> pinAtOnce = {1, 13, 10, 2};
-  g.draws.below = {0, 3};
-  g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
-  for (int d : {5, 0, 2, 0, 6, 0, 1}) g.draws.below.push_back(d);
-  g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
-  g.draws.below.push_back(1);
-  keys(100);
-  runShow(g.game);
+  runTwoBoutShow();
   EXPECT_TRUE(g.draws.below.empty());
   EXPECT_EQ(s.bout.sideA, "Rex Danforth");
   EXPECT_EQ(s.bout.sideB, "Rory Vantassel");
@@ -283,20 +290,7 @@ TEST_F(ShowTest, MatchTextOnNarratesOnlyTheMatchesWithABoutType) {
 // Watched hands-free, only a bout's own waits may go on by themselves: each
 // rating waits for the player, narrated or quick.
 TEST_F(ShowTest, OnlyTheBoutsOwnWaitsSayTheyAreABouts) {
-  GameState& s = g.state();
-  s.matchText = "on";
-  s.slot(2).matchType = "standard";
-  s.slot(6).matchType = "standard";
-  // Two standard bouts that side A wins by the first pin, four quick
-  // matches between them.
-  const std::vector<int> pinAtOnce = {1, 13, 10, 2};
-  g.draws.below = {0, 3};
-  g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
-  for (int d : {5, 0, 2, 0, 6, 0, 1}) g.draws.below.push_back(d);
-  g.draws.below.insert(g.draws.below.end(), pinAtOnce.begin(), pinAtOnce.end());
-  g.draws.below.push_back(1);
-  keys(100);
-  runShow(g.game);
+  runTwoBoutShow();
   ASSERT_TRUE(g.draws.below.empty());
   const std::vector<testing::Frame>& frames = g.io.frames.frames;
   ASSERT_EQ(frames.size(), g.io.keyboard.waits.size());

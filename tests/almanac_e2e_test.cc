@@ -255,15 +255,6 @@ TEST(Almanac, RefusesTwoPagesThatAreOneFile) {
   }
 }
 
-std::vector<std::string> filesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 struct PageFile {
   std::string path;
   struct stat st {};

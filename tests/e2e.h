@@ -60,4 +60,7 @@ std::string makeTempDir();
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The names in a directory, sorted.
+std::vector<std::string> filesIn(const std::string& dir);
+
 }  // namespace zkp::testing

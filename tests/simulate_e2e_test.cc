@@ -20,15 +20,6 @@
 namespace zkp::testing {
 namespace {
 
-std::vector<std::string> filesIn(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    names.push_back(e.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(SimulateE2e, BadCommandLinesWriteNothing) {
   const std::string dir = makeTempDir();
   writeFile(dir + "/s1.json", "{\"format\": \"zkp-simulate 1\"}");
