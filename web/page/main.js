@@ -5,6 +5,7 @@
 import createZkp from './zkp.js';
 import { makeHost } from './host.js';
 import { keptCareer, holdCareer, keepCareer } from './career.js';
+import { careerLink, linkedCareer, kLinkLimit } from './link.js';
 
 let errors = [];  // the program's standard error, line by line
 window.zkpTimings = { script: performance.now() };  // measured by the browser tests
@@ -35,9 +36,10 @@ function fitTerminal() {
   const screen = $('terminal').querySelector('.xterm-screen');
   if (!screen) return;
   const frame = 2 * 4 + 16;  // the terminal's padding and the page's
+  const keys = $('keys').hidden ? 0 : $('keys').getBoundingClientRect().height + 4;
   const room = {
     width: document.documentElement.clientWidth - frame,
-    height: window.innerHeight - ($('terminal').getBoundingClientRect().top + window.scrollY) - frame,
+    height: window.innerHeight - ($('terminal').getBoundingClientRect().top + window.scrollY) - frame - keys,
   };
   const fits = () => {
     const r = screen.getBoundingClientRect();
@@ -64,7 +66,27 @@ window.addEventListener('resize', () => {
   fitting = requestAnimationFrame(fitTerminal);
 });
 $('how-to').addEventListener('toggle', fitTerminal);
-fitTerminal();
+
+// The key row, shown on touch screens: each button types what the keyboard's
+// key sends, into the widget's own input, so that the program decodes it as
+// it decodes the keyboard. Its buttons never take the focus from the widget,
+// so that the device's keyboard stays up while they are used.
+const kRowBytes = { Enter: '\r', Backspace: '\x7f', Esc: '\x1b', Any: ' ' };
+const kArrows = { Up: 'A', Down: 'B', Right: 'C', Left: 'D' };
+$('keys').addEventListener('mousedown', (e) => e.preventDefault());
+$('keys').addEventListener('click', (e) => {
+  const key = e.target.closest('button')?.dataset.key;
+  if (key === undefined) return;
+  const arrow = kArrows[key] && (term.modes.applicationCursorKeysMode ? '\x1bO' : '\x1b[') + kArrows[key];
+  term.input(arrow || kRowBytes[key] || key, true);
+});
+$('type-keys').onclick = () => term.focus();
+$('key-row').checked = matchMedia('(pointer: coarse)').matches;
+$('key-row').onchange = () => {
+  $('keys').hidden = !$('key-row').checked;
+  fitTerminal();
+};
+$('key-row').onchange();
 
 let program = null;      // the running program's module
 let startedFrom = null;  // the journal text the run began with
@@ -72,13 +94,15 @@ let keeping = false;     // the journal goes to local storage at every wait
 let held = false;        // this tab holds the kept career
 let lastKept = null;
 let replayCard = null;   // the card of a replay, which writes no Show.html
+let replayed = null;     // the replay's journal: { name, text, speed }
 
 // What the page is doing, in a line above the terminal.
 let doing = 'playing';  // 'playing', 'replaying', 'ended' or 'replayed'
 function showState() {
   const what = {
     playing: 'Playing.',
-    replaying: `Replaying at speed ${speedText()}; a key stops it.`,
+    replaying: `Replaying at speed ${replayed?.speed}; a key stops it.${
+      speedText() === replayed?.speed ? '' : ` Speed ${speedText()} is for the next replay.`}`,
     ended: 'The game is over.',
     replayed: 'The replay is over.',
   }[doing];
@@ -86,8 +110,16 @@ function showState() {
                                               : 'This career is not kept in this browser.'}`;
 }
 
-function say(text) {
+// A line on the page, with a button that does `action.run` when given.
+function say(text, action = null) {
   $('message').textContent = text;
+  if (action) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = action.label;
+    button.onclick = action.run;
+    $('message').append(' ', button);
+  }
   $('message').hidden = !text;
 }
 
@@ -123,6 +155,13 @@ function ended(status) {
   showState();
   if (status !== 0) {
     say(errors.join('\n') || `The program ended with status ${status}.`);
+    return;
+  }
+  if (doing === 'replayed') {
+    // The watcher may take the career on as theirs, unkept until they keep it.
+    offered = { name: replayed.name, text: replayed.text, kept: false };
+    $('offer-text').textContent = 'The replay is over: play this career on as yours, or start a new one.';
+    showOffer();
     return;
   }
   $('offer-text').textContent = 'The game has ended.';
@@ -196,8 +235,10 @@ function speedText() {
 function replay(name, text) {
   startedFrom = null;
   doing = 'replaying';
-  run(['--replay', name, '--speed', speedText()], { [name]: text });
+  replayed = { name, text, speed: speedText() };
+  run(['--replay', name, '--speed', replayed.speed], { [name]: text });
 }
+$('speed').addEventListener('input', showState);
 
 // A journal file name for the program's memory, from an address or a name.
 function fileName(address) {
@@ -279,8 +320,14 @@ $('card-close').onclick = () => {
   term.focus();
 };
 
-$('download-career').onclick = () => {
-  const text = (program && readText(kJournal)) || keptCareer();
+// The journal of what the terminal shows, or of the kept career.
+function shownJournal() {
+  if (doing === 'replaying' || doing === 'replayed') return replayed.text;
+  return (program && readText(kJournal)) || keptCareer();
+}
+
+function downloadCareer() {
+  const text = shownJournal();
   if (text === null) {
     say('There is no career to download yet.');
     return;
@@ -290,7 +337,50 @@ $('download-career').onclick = () => {
   link.download = 'career.zkj';
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+}
+$('download-career').onclick = downloadCareer;
+
+$('share').onclick = async () => {
+  const text = shownJournal();
+  if (text === null) {
+    say('There is no career to link to yet.');
+    return;
+  }
+  const { link, size } = await careerLink(text, location.origin + location.pathname);
+  if (link === null) {
+    say(`This career is too long for a link (${Math.ceil(size / 1024)} KB, at most ` +
+        `${kLinkLimit / 1024} KB): download it instead, and send the file.`,
+        { label: 'Download career (.zkj)', run: downloadCareer });
+    return;
+  }
+  const told = 'The link holds the whole career; opening it replays the career, ' +
+               'and nothing of it is sent to a server.';
+  try {
+    await navigator.clipboard.writeText(link);
+    say(`A link to this career is copied. ${told}`);
+  } catch {
+    // No clipboard for the page (an address that is not secure): the
+    // address bar shows the link instead.
+    history.replaceState(null, '', link);
+    say(`The browser lets the page copy nothing: copy the link from the address bar. ${told}`);
+  }
+  term.focus();
 };
+
+// A career in the address's fragment, replayed; a fragment that is not a
+// career link, or a damaged one, is told, and nothing is kept.
+async function replayLink(hash) {
+  let text;
+  try {
+    text = await linkedCareer(hash);
+  } catch {
+    say('This address holds no career that can be read: the link is damaged or is not ' +
+        'a link to a ZKP career. Nothing was replayed or kept.');
+    offerKept();
+    return;
+  }
+  replay('career-link.zkj', text);
+}
 
 $('open-journal').onchange = async () => {
   const file = $('open-journal').files[0];
@@ -302,14 +392,22 @@ $('open-journal').onchange = async () => {
 
 if (params.get('speed') !== null) $('speed').value = params.get('speed');
 if (params.get('pace') !== null) $('pace').value = params.get('pace');
-const address = params.get('replay');
-const kept = keptCareer();
-if (address !== null) {
-  replayAddress(address);
-} else if (kept !== null) {
+// The kept career offered, or a new game when there is none.
+function offerKept() {
+  const kept = keptCareer();
+  if (kept === null) {
+    offered = null;
+    $('offer-text').textContent = '';
+    showOffer();
+    return;
+  }
   offered = { name: kJournal, text: kept, kept: true };
   $('offer-text').textContent = 'A career is kept in this browser: continue it where it was left?';
   showOffer();
-} else {
-  startNew();
 }
+
+const address = params.get('replay');
+if (address !== null) replayAddress(address);
+else if (location.hash !== '') replayLink(location.hash);
+else if (keptCareer() !== null) offerKept();
+else startNew();

@@ -5,10 +5,11 @@
 //   node web/test/run.js [NAME...]   (only the tests whose names contain NAME)
 
 import { spawnSync } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { gzipSync } from 'node:zlib';
+import { gunzipSync, gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import { playOn, runCli, scriptFrames, splitFrames } from './cli.js';
 import { serve } from './server.js';
@@ -92,7 +93,8 @@ function showKeys() {
 }
 
 const tests = [];
-const test = (name, fn) => tests.push({ name, fn });
+// `device`: the browser context's own options (a phone's screen and touch).
+const test = (name, fn, device = {}) => tests.push({ name, fn, device });
 
 test('plays a booked show as script mode does, and shows its card', async ({ page, url }) => {
   const keys = showKeys();
@@ -305,6 +307,7 @@ test('a full storage is told, and the game goes on unkept', async ({ context, ur
 test('the terminal fills the window whole, at any size and as it is resized', async ({ page, url }) => {
   await page.goto(`${url}/?clock=${kClock}`);
   await page.waitForFunction(() => window.zkp.host.waiting);
+  check(await page.isHidden('#keys') && !(await page.isChecked('#key-row')), 'a key row on the desktop');
   const sizes = {};
   for (const [width, height] of [[1280, 800], [1920, 1080], [800, 600], [390, 844], [1000, 760]]) {
     await page.setViewportSize({ width, height });
@@ -366,10 +369,149 @@ test('shows a replay and its end in the state line', async ({ page, url }) => {
   writeFileSync(join(fixtures, 'state.zkj'), journalOf(chars('Ace\n\n')));
   await page.goto(`${url}/?replay=/fixtures/state.zkj&speed=0.001`);
   await page.waitForFunction(() => document.getElementById('state').textContent.includes('Replaying at speed 0.001'));
+  await page.fill('#speed', '3');
+  await page.waitForFunction(() => document.getElementById('state').textContent
+    .includes('Replaying at speed 0.001; a key stops it. Speed 3 is for the next replay.'));
+  await page.click('#terminal');
   await page.waitForFunction(() => window.zkp.host.waiting);
   await page.keyboard.press('k');
   await page.waitForSelector('#offer', { state: 'visible', timeout: 5000 });
   check((await page.textContent('#state')).includes('The replay is over.'), 'the state after the replay');
+});
+
+// ---- touch screens: the key row ------------------------------------------------
+
+// Taps the key row's buttons (by their data-key) as typeKeys types keys.
+async function tapKeys(page, names) {
+  for (const name of names) {
+    const taken = await page.evaluate(() => window.zkp.host.taken);
+    await page.waitForFunction(() => window.zkp.host.waiting);
+    await page.tap(`#keys [data-key="${name}"]`);
+    await page.waitForFunction((n) => window.zkp.host.taken > n, taken);
+  }
+}
+
+async function terminalFit(page) {
+  return page.evaluate(() => {
+    const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+    const keys = document.getElementById('keys').getBoundingClientRect();
+    return { left: r.left, right: r.right, bottom: r.bottom, keysBottom: keys.bottom,
+             width: window.innerWidth, height: window.innerHeight,
+             scrollWidth: document.documentElement.scrollWidth, font: window.zkp.term.options.fontSize };
+  });
+}
+
+for (const [width, height] of [[390, 844], [820, 1180], [1180, 820]]) {
+  test(`types with the key row and the device's keyboard on a ${width}x${height} touch screen`, async ({ page, url }) => {
+    await page.goto(`${url}/?clock=${kClock}`);
+    await page.waitForFunction(() => window.zkp.host.waiting);
+    check(await page.isChecked('#key-row') && await page.isVisible('#keys'), 'no key row on a touch screen');
+    const fit = await terminalFit(page);
+    const what = `${width}x${height}: ${JSON.stringify(fit)}`;
+    check(fit.left >= 0 && fit.right <= width && fit.scrollWidth <= width, `${what}: wider than the screen`);
+    check(fit.keysBottom <= height, `${what}: the key row is out of view`);
+
+    // The name from the device's keyboard, the terminal tapped for it; the
+    // rest from the key row, the focus left with the terminal.
+    await page.tap('#type-keys');
+    await typeKeys(page, chars('Acx'));
+    await tapKeys(page, ['Backspace']);
+    await typeKeys(page, ['e']);
+    await tapKeys(page, ['Left', 'Up', 'Right', 'Down', 'Enter', 'Any', '9', 'Esc', '2', 'Enter']);
+    const want = scriptFrames([...chars('Acx'), '<BS>', 'e', '<Left>', '<Up>', '<Right>', '<Down>',
+                               '\n', ' ', '9', '<Esc>', '2', '\n'], kClock);
+    await expectScreen(page, want.frames[want.frames.length - 2], 'the keys of the key row');
+    check(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
+          'a key of the row took the focus from the terminal');
+
+    await page.uncheck('#key-row');
+    check(await page.isHidden('#keys'), 'the key row stays when turned off');
+    const without = await terminalFit(page);
+    check(without.font >= fit.font && without.right <= width, `without the key row: ${JSON.stringify(without)}`);
+  }, { viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
+}
+
+// ---- a career in a link ------------------------------------------------------------
+
+const fragmentOf = (text) => `#career=${gzipSync(Buffer.from(text)).toString('base64url')}`;
+
+test('copies a link to a career, which replays it elsewhere and plays on, the kept career left alone', async ({ page, context, url }) => {
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  const keys = showKeys();
+  await page.goto(`${url}/?clock=${kClock}`);
+  await typeKeys(page, keys);
+  const kept = 'zkp-journal 1 clock local\n';
+  await page.evaluate((k) => localStorage.setItem('zkp.career', k), kept);
+  await page.click('#share');
+  await expectMessage(page, 'link to this career is copied', 'the copied link');
+  const link = await page.evaluate(() => navigator.clipboard.readText());
+  check(link.startsWith(`${url}/#career=`), `the link: ${link.slice(0, 80)}`);
+  const journal = journalOf(keys);
+  const code = link.slice(link.indexOf('#career=') + '#career='.length);
+  check(gunzipSync(Buffer.from(code, 'base64url')).toString('utf8') === journal,
+        "the link's journal is not the game's");
+
+  // Opened in a new page, the link replays the game to its end.
+  const cli = runCli(['--replay', 'game.zkj', '--frames', '-'], { 'game.zkj': journal });
+  const want = splitFrames(cli.out);
+  const second = await context.newPage();
+  await second.goto(link.replace('/#', '/?speed=100000#'));
+  await second.waitForSelector('#offer-continue', { state: 'visible', timeout: 30000 });
+  await expectScreen(second, want[want.length - 1], "the link's replay");
+  check(await second.evaluate(() => localStorage.getItem('zkp.career')) === kept, 'the replay changed the kept career');
+
+  // Played on as the watcher's own, unkept until they keep it.
+  await second.click('#offer-continue');
+  const more = chars('2\n');
+  await typeKeys(second, more);
+  const on = scriptFrames([...keys, ...more], kClock);
+  await expectScreen(second, on.frames[on.frames.length - 2], 'the career played on');
+  check(await second.evaluate(() => localStorage.getItem('zkp.career')) === kept, 'playing on changed the kept career');
+  second.once('dialog', (d) => d.dismiss());
+  await second.click('#keep');
+  await second.waitForFunction(() => !document.getElementById('keep').checked);
+  check(await second.evaluate(() => localStorage.getItem('zkp.career')) === kept, 'the kept career went without a yes');
+  second.once('dialog', (d) => d.accept());
+  await second.click('#keep');
+  await second.waitForFunction((j) => localStorage.getItem('zkp.career')?.startsWith(j), journal.trimEnd());
+  await second.close();
+});
+
+test('refuses a link to a career too long for an address, and offers the download', async ({ page, url }) => {
+  // A journal that does not pack small: random bytes, as 93,000 characters.
+  const long = `zkp-journal 1 clock local\n${randomBytes(70000).toString('base64')}\n`;
+  await page.goto(`${url}/`);
+  await page.evaluate((text) => localStorage.setItem('zkp.career', text), long);
+  await page.reload();
+  await page.waitForSelector('#offer-continue', { state: 'visible' });
+  await page.click('#share');
+  await expectMessage(page, 'too long for a link', 'a career too long for a link');
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#message button')]);
+  check(download.suggestedFilename() === 'career.zkj', `the download: ${download.suggestedFilename()}`);
+  check(readFileSync(await download.path(), 'utf8') === long, 'the download is not the career');
+});
+
+test('tells a damaged or foreign link once, replays and keeps nothing, and offers the kept career', async ({ page, url }) => {
+  const kept = 'zkp-journal 1 clock local\n';
+  const good = fragmentOf(journalOf(chars('Ace\n\n')));
+  const middle = Math.floor(good.length / 2);
+  const damaged = {
+    'a letter changed': `${good.slice(0, middle)}${good[middle] === 'A' ? 'B' : 'A'}${good.slice(middle + 1)}`,
+    'cut short': good.slice(0, middle),
+    'not base64': '#career=a+b/c',
+    'not a journal': fragmentOf('<html>hello</html>'),
+    "another page's fragment": '#top',
+  };
+  await page.goto(`${url}/`);
+  await page.evaluate((k) => localStorage.setItem('zkp.career', k), kept);
+  let n = 0;
+  for (const [what, hash] of Object.entries(damaged)) {
+    await page.goto(`${url}/?n=${n += 1}${hash}`);
+    await expectMessage(page, 'the link is damaged or is not a link to a ZKP career', what);
+    await page.waitForSelector('#offer-continue', { state: 'visible' });
+    check(!(await page.textContent('#state')).includes('Replaying'), `${what}: replayed`);
+    check(await page.evaluate(() => localStorage.getItem('zkp.career')) === kept, `${what}: the kept career changed`);
+  }
 });
 
 // ---- the almanac's web page -------------------------------------------------
@@ -496,7 +638,7 @@ let failed = 0;
 for (const t of chosen) {
   const profile = mkdtempSync(join(tmpdir(), 'zkp-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: kChromium, headless: true, args, viewport: { width: 1000, height: 760 },
+    executablePath: kChromium, headless: true, args, viewport: { width: 1000, height: 760 }, ...t.device,
   });
   const page = context.pages()[0] || await context.newPage();
   const problems = [];
