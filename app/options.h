@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/simulate_options.h"
-#include "platform/clock_setting.h"
+#include "replay/clock_setting.h"
 
 namespace zkp {
 

@@ -10,14 +10,14 @@
 
 #include "app/options.h"
 #include "app/wiring.h"
+#include "plain/line_keyboard.h"
+#include "plain/plain_text.h"
 #include "platform/files.h"
-#include "platform/journal_file.h"
-#include "platform/journal_format.h"
-#include "platform/key_script.h"
-#include "platform/line_keyboard.h"
-#include "platform/paced_keyboard.h"
-#include "platform/plain_text.h"
-#include "platform/terminal/terminal.h"
+#include "replay/journal_file.h"
+#include "replay/journal_format.h"
+#include "replay/key_script.h"
+#include "replay/paced_keyboard.h"
+#include "terminal/terminal.h"
 
 namespace zkp {
 

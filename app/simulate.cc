@@ -19,7 +19,7 @@
 #include "app/wiring.h"
 #include "platform/diagnostic.h"
 #include "platform/files.h"
-#include "platform/journal_file.h"
+#include "replay/journal_file.h"
 #include "sim/bot.h"
 #include "sim/career.h"
 #include "sim/json.h"

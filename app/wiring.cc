@@ -3,16 +3,17 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/memory_card.h"
+#include "console/null_seams.h"
 #include "console/random.h"
-#include "platform/cast.h"
-#include "platform/clocks.h"
 #include "platform/disk_card_store.h"
-#include "platform/frame_writer.h"
-#include "platform/journal.h"
-#include "platform/journal_card_store.h"
-#include "platform/journal_gates.h"
-#include "platform/memory_card.h"
-#include "platform/null_seams.h"
+#include "platform/local_clock.h"
+#include "replay/cast.h"
+#include "replay/frame_writer.h"
+#include "replay/journal.h"
+#include "replay/journal_card_store.h"
+#include "replay/resume_view.h"
+#include "replay/script_clock.h"
 #include "screens/game_loop.h"
 
 namespace zkp {

@@ -13,10 +13,10 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/seams.h"
-#include "platform/clock_setting.h"
-#include "platform/journal_file.h"
-#include "platform/journal_format.h"
-#include "platform/journal_pacer.h"
+#include "replay/clock_setting.h"
+#include "replay/journal_file.h"
+#include "replay/journal_format.h"
+#include "replay/journal_pacer.h"
 
 namespace zkp {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
+#include "console/null_seams.h"
 #include "console/seams.h"
-#include "platform/null_seams.h"
 
 namespace zkp::bench {
 

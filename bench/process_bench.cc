@@ -29,7 +29,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/key_script.h"
+#include "replay/key_script.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "bench/bench_seams.h"
-#include "platform/clocks.h"
-#include "platform/frame_writer.h"
-#include "platform/key_script.h"
+#include "replay/frame_writer.h"
+#include "replay/key_script.h"
+#include "replay/script_clock.h"
 #include "screens/game_loop.h"
 #include "tests/soak/soak_bot.h"
 

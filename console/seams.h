@@ -27,6 +27,30 @@ class Keyboard {
   virtual void discardTypeAhead() = 0;
 };
 
+// A keyboard that can also wait for a key with a time limit: the live
+// keyboards (the terminal, plain mode's lines), under the hands-free pace
+// of --pace.
+class TimedKeyboard : public Keyboard {
+ public:
+  struct Wait {
+    std::optional<Key> key;  // the key pressed in time
+    bool ended = false;      // no key: the input has ended for good (rather
+                             // than the time having run out)
+  };
+  // Waits up to `milliseconds` (0 or more) for a key press, taking no CPU
+  // while it waits.
+  virtual Wait nextWithin(int milliseconds) = 0;
+};
+
+// The player's side of a paced replay: the key that stops it.
+class StopKey {
+ public:
+  virtual ~StopKey() = default;
+  // Waits up to `milliseconds` (0 or more) for a key press; true when one
+  // came, which is then taken.
+  virtual bool pressedWithin(int milliseconds) = 0;
+};
+
 // What a key is asked for, as the console tells the keyboard's side just
 // before it asks: watched hands-free (--pace), only the waits of a
 // narrated bout may have a key pressed for the player.

@@ -20,7 +20,7 @@
 #include "console/char_width.h"
 #include "console/utf8.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/cast.h"
+#include "replay/cast.h"
 
 namespace zkp::fuzz {
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/journal.h"
-#include "platform/journal_card_store.h"
-#include "platform/journal_format.h"
-#include "platform/journal_gates.h"
+#include "replay/journal.h"
+#include "replay/journal_card_store.h"
+#include "replay/journal_format.h"
+#include "replay/resume_view.h"
 #include "screens/game_loop.h"
 #include "tests/fakes.h"
 

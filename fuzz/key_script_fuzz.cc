@@ -11,8 +11,8 @@
 
 #include "console/utf8.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/clocks.h"
-#include "platform/key_script.h"
+#include "replay/key_script.h"
+#include "replay/script_clock.h"
 #include "screens/game_loop.h"
 #include "tests/fakes.h"
 

@@ -20,8 +20,8 @@
 
 #include "console/utf8.h"
 #include "fuzz/fuzz_check.h"
-#include "platform/line_keyboard.h"
-#include "platform/plain_text.h"
+#include "plain/line_keyboard.h"
+#include "plain/plain_text.h"
 
 namespace zkp::fuzz {
 namespace {

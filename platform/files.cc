@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/key_script.h"
-
 namespace zkp {
 
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
@@ -38,18 +36,6 @@ std::optional<std::string> readWholeFile(const std::string& path, std::size_t li
   if (!standardInput) ::close(fd);
   if (!why.empty()) return std::nullopt;
   return bytes;
-}
-
-std::variant<std::vector<Key>, std::string> loadKeyScript(const std::string& path) {
-  std::string why;
-  const std::optional<std::string> bytes = readWholeFile(path, kMaxKeyScriptBytes, why);
-  if (!bytes) return "zkp: cannot read key script '" + path + "': " + why;
-  auto parsed = parseKeyScript(*bytes);
-  if (auto* e = std::get_if<KeyScriptError>(&parsed)) {
-    return "zkp: " + path + ":" + std::to_string(e->line) + ":" + std::to_string(e->column) + ": " +
-           e->message;
-  }
-  return std::get<std::vector<Key>>(std::move(parsed));
 }
 
 namespace {

@@ -12,23 +12,13 @@
 #include <variant>
 #include <vector>
 
-#include "console/key.h"
-
 namespace zkp {
-
-// The most a key script may hold.
-inline constexpr std::size_t kMaxKeyScriptBytes = std::size_t{64} << 20;
 
 // The whole content of the file at `path` ("-": standard input), at most
 // `limit` bytes; nullopt with `why` set when it cannot be read (a
 // directory, a read error, more than `limit` bytes).
 std::optional<std::string> readWholeFile(const std::string& path, std::size_t limit,
                                          std::string& why);
-
-// The keys of the key script at `path` ("-": standard input), or an error
-// line ready to show (no line end): the file cannot be read, or where it
-// cannot be parsed, as FILE:LINE:COLUMN. At most kMaxKeyScriptBytes.
-std::variant<std::vector<Key>, std::string> loadKeyScript(const std::string& path);
 
 // The name that writing `path` reaches, as a shell's `>` reaches it:
 // symbolic links followed, each target read from the link's own directory,

@@ -1,9 +1,9 @@
 #include "sim/career.h"
 
 #include "console/console.h"
+#include "console/null_seams.h"
 #include "console/random.h"
-#include "platform/clocks.h"
-#include "platform/null_seams.h"
+#include "replay/script_clock.h"
 #include "screens/game_loop.h"
 #include "sim/bot.h"
 #include "sim/strategies.h"

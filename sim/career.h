@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "career/career_listener.h"
-#include "platform/clock_setting.h"
+#include "replay/clock_setting.h"
 
 namespace zkp::sim {
 

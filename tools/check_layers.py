@@ -38,14 +38,21 @@ LAYERS = {
     "office": {"console", "career"},
     "screens": {"console", "career", "booking", "show", "office"},
     "almanac": {"console", "career"},
-    # The operating system's side of the seams.
+    # The operating system's side of the seams: files, the local clock,
+    # the card file on disk, signals, diagnostics.
     "platform": {"console"},
-    # Bots that play the game on the platform's clocks and null seams.
-    "sim": set(GAME) | {"platform"},
-    # The program, which wires the game to the platform.
-    "app": set(GAME) | {"platform", "sim"},
-    # The browser edition's terminals.
-    "web": {"console", "platform"},
+    # What a run records and plays back: journals, key scripts and the
+    # script clock, casts and frames, paces.
+    "replay": {"console", "platform"},
+    # The front ends: the curses terminal, plain mode's lines, the browser's
+    # terminals.
+    "terminal": {"console"},
+    "plain": {"console"},
+    "web": {"console", "terminal", "replay"},
+    # Bots that play the game on the script clock and null seams.
+    "sim": set(GAME) | {"platform", "replay"},
+    # The program, which wires the game to the front ends and the platform.
+    "app": set(GAME) | {"platform", "replay", "plain", "terminal", "sim"},
 }
 FREE = {"tests", "fuzz", "bench", "tools", "packaging"}
 # What test code may include besides its folder's layer.

@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
+#include "console/memory_card.h"
 #include "console/utf8.h"
-#include "platform/cast.h"
-#include "platform/memory_card.h"
-#include "platform/terminal/key_map.h"
-#include "platform/terminal/terminal.h"
+#include "replay/cast.h"
+#include "terminal/key_map.h"
+#include "terminal/terminal.h"
 #include "web/key_bytes.h"
 
 // The page's side, in Module.zkpHost (web/page/host.js).

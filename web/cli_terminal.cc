@@ -4,7 +4,7 @@
 
 #include <emscripten.h>
 
-#include "platform/terminal/terminal.h"
+#include "terminal/terminal.h"
 
 // Node knows whether a descriptor is a terminal; the emulated one does not.
 // clang-format off

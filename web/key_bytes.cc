@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/utf8.h"
-#include "platform/terminal/key_map.h"
+#include "terminal/key_map.h"
 
 namespace zkp {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "career/roster.h"
 #include "console/console.h"
+#include "console/null_seams.h"
 #include "console/random.h"
-#include "platform/clocks.h"
-#include "platform/null_seams.h"
+#include "replay/script_clock.h"
 #include "screens/game_loop.h"
 #include "sim/bot.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock_setting.h"
+#include "replay/clock_setting.h"
 
 namespace zkp::soak {
 

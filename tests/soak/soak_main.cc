@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock_setting.h"
+#include "replay/clock_setting.h"
 #include "tests/soak/soak_bot.h"
 #include "tests/soak/soak_run.h"
 #include "tests/temp_dir.h"
