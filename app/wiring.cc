@@ -14,7 +14,7 @@
 #include "replay/journal_card_store.h"
 #include "replay/resume_view.h"
 #include "replay/script_clock.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 
 namespace zkp {
 namespace {
@@ -190,7 +190,7 @@ Plan replayOf(const std::string& path, JournalEvents& journal, const Player& pla
               const RunOutputs& out) {
   Plan plan;
   plan.session.replay = &journal;
-  plan.session.replaying = true;
+  plan.session.journalled = true;
   plan.display = player.display;
   plan.waits = player.waits;
   plan.keyWaits = player.keyWaits;
@@ -205,7 +205,7 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
                 const RunOutputs& out) {
   Plan plan;
   // A run that keeps a journal marks its start with a session line.
-  plan.session.replaying = out.journal != nullptr;
+  plan.session.journalled = out.journal != nullptr;
   plan.session.liveKeys = player.keys;
   plan.session.recorder = out.journal;
   plan.clock = clock;
@@ -219,7 +219,7 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
 RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
                JournalWriter& journal, CareerListener& listener) {
   Plan plan;
-  plan.session.replaying = true;
+  plan.session.journalled = true;
   plan.session.liveKeys = &keys;
   plan.session.recorder = &journal;
   plan.clock = clock;

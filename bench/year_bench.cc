@@ -14,7 +14,7 @@
 #include "replay/frame_writer.h"
 #include "replay/key_script.h"
 #include "replay/script_clock.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 #include "tests/soak/soak_bot.h"
 
 namespace zkp::bench {

@@ -18,7 +18,7 @@
 #include "replay/journal_card_store.h"
 #include "replay/journal_format.h"
 #include "replay/resume_view.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp::fuzz {
@@ -66,7 +66,7 @@ void replay(const JournalText& journal, int lines) {
   JournalSession::Setup setup;
   JournalEventList events(journal);
   setup.replay = &events;
-  setup.replaying = true;
+  setup.journalled = true;
   JournalSession session(setup);
   CheckingDisplay display;
   testing::MemoryCardStore disk;

@@ -13,7 +13,7 @@
 #include "fuzz/fuzz_check.h"
 #include "replay/key_script.h"
 #include "replay/script_clock.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp::fuzz {

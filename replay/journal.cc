@@ -30,7 +30,7 @@ std::string whatIs(const JournalEvent& e) {
 
 }  // namespace
 
-JournalSession::JournalSession(const Setup& setup) : setup_(setup), replaying_(setup_.replaying) {
+JournalSession::JournalSession(const Setup& setup) : setup_(setup), replaying_(setup_.journalled) {
   if (setup_.replay != nullptr) setup_.replay->restart();
 }
 

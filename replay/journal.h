@@ -39,13 +39,13 @@ class LiveListener {
 class JournalSession {
  public:
   struct Setup {
-    // A run that keeps a journal or replays one begins by replaying the
-    // events of `replay` (none where it is null; each event with its line in
-    // the file, for the error line), read from their first as the game asks
-    // for them, and marks its going live with a session event; a run
-    // without a journal is live from the start.
+    // A journalled run (one that keeps a journal or replays one) begins by
+    // replaying the events of `replay` (none where it is null; each event
+    // with its line in the file, for the error line), read from their first
+    // as the game asks for them, and marks its going live with a session
+    // event. A run that is not journalled is live from the start.
     JournalEvents* replay = nullptr;
-    bool replaying = false;
+    bool journalled = false;
     Keyboard* liveKeys = nullptr;         // null: the run ends with the replay
     Clock* liveClock = nullptr;           // required when liveKeys is set
     JournalRecorder* recorder = nullptr;  // null: live events are not kept
@@ -132,7 +132,7 @@ class JournalSession {
   };
 
   bool passesThrough() const {
-    return setup_.replay == nullptr && !setup_.replaying && setup_.recorder == nullptr &&
+    return setup_.replay == nullptr && !setup_.journalled && setup_.recorder == nullptr &&
            setup_.liveKeys != nullptr;
   }
   std::optional<Key> nextKey();

@@ -49,7 +49,7 @@ struct Rig {
     JournalSession::Setup setup;
     events.emplace(JournalHeader{}, std::move(replay));
     setup.replay = &*events;
-    setup.replaying = true;
+    setup.journalled = true;
     if (live) {
       setup.liveKeys = &keys;
       setup.liveClock = &clock;
@@ -195,7 +195,7 @@ class ListPacer : public Pacer {
 TEST(JournalSessionTest, PacesEachKeyByItsGapWithinItsSessionAndCanBeStopped) {
   const Key k = Key::character(U'k');
   JournalSession::Setup setup;
-  setup.replaying = true;
+  setup.journalled = true;
   JournalEventList events(JournalHeader{},
                           {
                               sessionAt({12, 0, 0, 0}),

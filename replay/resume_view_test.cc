@@ -85,7 +85,7 @@ class CountingSink : public FrameSink {
 TEST(WaitMarksTest, MarksEveryWaitButNotTheEndAndPassesEveryFrameOn) {
   const Key k = Key::character(U'k');
   JournalSession::Setup setup;
-  setup.replaying = true;
+  setup.journalled = true;
   testing::FakeKeyboard keys;
   testing::FakeClock clock;
   setup.liveKeys = &keys;

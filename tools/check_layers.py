@@ -25,7 +25,7 @@ import sys
 
 # The layering, lowest first: a folder may include its own headers and
 # those of the folders listed for it.
-GAME = ("console", "career", "booking", "show", "office", "screens", "almanac")
+GAME = ("console", "career", "booking", "show", "office", "scenes", "almanac")
 LAYERS = {
     # The console the game talks to, and its seams to the world.
     "console": set(),
@@ -36,7 +36,7 @@ LAYERS = {
     "booking": {"console", "career"},
     "show": {"console", "career"},
     "office": {"console", "career"},
-    "screens": {"console", "career", "booking", "show", "office"},
+    "scenes": {"console", "career", "booking", "show", "office"},
     "almanac": {"console", "career"},
     # The operating system's side of the seams: files, the local clock,
     # the card file on disk, signals, diagnostics.

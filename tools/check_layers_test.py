@@ -12,7 +12,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import check_layers  # noqa: E402
 
-FOLDERS = ("console", "career", "booking", "show", "office", "screens", "platform", "app")
+FOLDERS = ("console", "career", "booking", "show", "office", "scenes", "platform", "app")
 
 
 def base_tree():
@@ -49,9 +49,9 @@ class LayersTest(unittest.TestCase):
             ("console/b.cc", '#include "career/a.h"\n', "career/a.h"),
             ("booking/b.cc", '#include "show/a.h"\n', "show/a.h"),  # siblings
             ("office/b.cc", '#include "booking/a.h"\n', "booking/a.h"),
-            ("show/b.cc", '#include "screens/a.h"\n', "screens/a.h"),
-            ("screens/b.cc", '#include "app/a.h"\n', "app/a.h"),
-            ("screens/b.cc", '#include "platform/a.h"\n', "platform/a.h"),
+            ("show/b.cc", '#include "scenes/a.h"\n', "scenes/a.h"),
+            ("scenes/b.cc", '#include "app/a.h"\n', "app/a.h"),
+            ("scenes/b.cc", '#include "platform/a.h"\n', "platform/a.h"),
             ("career/b.cc", '#include "platform/a.h"\n', "platform/a.h"),  # platform serves app
             ("platform/b.cc", '#include "career/a.h"\n', "career/a.h"),
             ("career/b.cc", '#include "tests/fakes.h"\n', "tests/fakes.h"),  # not a test
@@ -67,8 +67,8 @@ class LayersTest(unittest.TestCase):
     def test_allowed_includes_pass(self):
         cases = [
             ("booking/b.cc", '#include "career/a.h"\n#include "console/a.h"\n'),
-            ("screens/b.cc", '#include "booking/a.h"\n#include "show/a.h"\n#include "office/a.h"\n'),
-            ("app/b.cc", '#include "screens/a.h"\n#include "platform/a.h"\n'),
+            ("scenes/b.cc", '#include "booking/a.h"\n#include "show/a.h"\n#include "office/a.h"\n'),
+            ("app/b.cc", '#include "scenes/a.h"\n#include "platform/a.h"\n'),
             ("tests/b.cc", '#include "app/a.h"\n'),  # tests/ is free
             ("tools/b.cc", '#include "show/a.h"\n'),
             # Test code may include tests/ besides its layer.
@@ -80,7 +80,7 @@ class LayersTest(unittest.TestCase):
                 self.assertEqual(findings({path: text}), [])
 
     def test_a_test_is_held_to_its_folders_layer(self):
-        for inc in ("screens/a.h", "office/a.h", "platform/a.h"):
+        for inc in ("scenes/a.h", "office/a.h", "platform/a.h"):
             with self.subTest(include=inc):
                 found = findings({"show/show_test.cc": '#include "%s"\n' % inc})
                 self.assertEqual(len(found), 1, found)

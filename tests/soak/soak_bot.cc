@@ -11,7 +11,7 @@
 #include "console/null_seams.h"
 #include "console/random.h"
 #include "replay/script_clock.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 #include "sim/bot.h"
 
 namespace zkp::soak {

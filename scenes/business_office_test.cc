@@ -7,7 +7,7 @@
 
 #include "career/career.h"
 #include "office/office.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp {

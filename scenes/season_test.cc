@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "career/career.h"
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 #include "tests/fakes.h"
 
 namespace zkp {

@@ -1,4 +1,4 @@
-#include "screens/game_loop.h"
+#include "scenes/game_loop.h"
 
 #include <gtest/gtest.h>
 
