@@ -20,5 +20,8 @@ bash "$quietly" cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_cli
 
 mkdir -p build/web
 cp build/wasm/page/zkp.js build/wasm/page/zkp.wasm build/wasm/page/zkp-cli.js build/web/
-cp web/page/index.html web/page/*.js web/page/*.css build/web/
+cp web/page/index.html web/page/*.js web/page/*.css web/page/manifest.webmanifest build/web/
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css build/web/
+# The icons and the service worker (sw.js written again, with the build's
+# version and files), once every other file is in place.
+node web/offline.mjs build/web

@@ -77,3 +77,13 @@ export function makeHost(term, { onWait, onCard }) {
   };
   return host;
 }
+
+// main(argc, argv) of the program's `module`, awaited through its waits for
+// keys: its exit status.
+export function callMain(module, args) {
+  const words = ['zkp', ...args];
+  const argv = module._malloc(4 * (words.length + 1));
+  words.forEach((w, i) => { module.HEAP32[(argv >> 2) + i] = module.allocateUTF8(w); });
+  module.HEAP32[(argv >> 2) + words.length] = 0;
+  return module.ccall('main', 'number', ['number', 'number'], [words.length, argv], { async: true });
+}

@@ -3,9 +3,10 @@
 // line that the terminal game would be given.
 
 import createZkp from './zkp.js';
-import { makeHost } from './host.js';
+import { callMain, makeHost } from './host.js';
 import { keptCareer, holdCareer, keepCareer } from './career.js';
 import { careerLink, linkedCareer, kLinkLimit } from './link.js';
+import { almanacOf } from './almanac.js';
 
 let errors = [];  // the program's standard error, line by line
 window.zkpTimings = { script: performance.now() };  // measured by the browser tests
@@ -186,15 +187,6 @@ async function run(args, files = {}) {
   ended(await callMain(program, args));
 }
 
-// main(argc, argv), awaited through its waits for keys: its exit status.
-function callMain(module, args) {
-  const words = ['zkp', ...args];
-  const argv = module._malloc(4 * (words.length + 1));
-  words.forEach((w, i) => { module.HEAP32[(argv >> 2) + i] = module.allocateUTF8(w); });
-  module.HEAP32[(argv >> 2) + words.length] = 0;
-  return module.ccall('main', 'number', ['number', 'number'], [words.length, argv], { async: true });
-}
-
 // Bouts watched hands-free (--pace), where the control gives seconds.
 function paceArgs() {
   const given = $('pace').value.trim();
@@ -263,12 +255,14 @@ let offered = null;  // the journal the offer is about: { name, text, kept }
 function showOffer({ again = false } = {}) {
   $('offer-continue').hidden = again || !offered;
   $('offer-replay').hidden = again || !offered;
+  $('offer-almanac').hidden = again || !offered;
   $('offer-new').textContent = again ? 'Play again' : 'Start a new game';
   $('offer').hidden = false;
 }
 
 $('offer-continue').onclick = () => continueCareer(offered.text, offered.kept);
 $('offer-replay').onclick = () => replay(offered.name, offered.text);
+$('offer-almanac').onclick = () => showAlmanac(offered.name, offered.text);
 $('offer-new').onclick = () => {
   say('');
   startNew();
@@ -381,6 +375,42 @@ async function replayLink(hash) {
   }
   replay('career-link.zkj', text);
 }
+
+// The almanac in a frame of the page (no script runs in it), with links to
+// open it in a tab of its own and to save it.
+let almanacAddress = null;
+function closeAlmanac() {
+  if (almanacAddress) URL.revokeObjectURL(almanacAddress);
+  almanacAddress = null;
+  $('almanac-frame').removeAttribute('srcdoc');
+  $('almanac-view').hidden = true;
+}
+async function showAlmanac(name, text) {
+  say('');
+  $('almanac').disabled = true;
+  const made = await almanacOf(name, text);
+  $('almanac').disabled = false;
+  closeAlmanac();
+  if (made.error) {
+    say(made.error);
+    return;
+  }
+  almanacAddress = URL.createObjectURL(new Blob([made.bytes], { type: 'text/html' }));
+  $('almanac-open').href = almanacAddress;
+  $('almanac-download').href = almanacAddress;
+  $('almanac-frame').srcdoc = new TextDecoder().decode(made.bytes);
+  $('almanac-view').hidden = false;
+  $('almanac-view').scrollIntoView();
+}
+$('almanac').onclick = () => {
+  const text = shownJournal();
+  if (text === null) say('There is no career to tell yet.');
+  else showAlmanac(kJournal, text);
+};
+$('almanac-close').onclick = () => {
+  closeAlmanac();
+  term.focus();
+};
 
 $('open-journal').onchange = async () => {
   const file = $('open-journal').files[0];

@@ -6,7 +6,9 @@
 
 import { spawnSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
+import {
+  cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gunzipSync, gzipSync } from 'node:zlib';
@@ -516,27 +518,42 @@ test('tells a damaged or foreign link once, replays and keeps nothing, and offer
 
 // ---- the almanac's web page -------------------------------------------------
 
-// The almanac of a real career of `shows` shows, as the terminal program
-// writes it: the soak's bot plays the shows, the program keeps the journal.
-function almanacPage(shows) {
+const kZkp = join(kRoot, 'build/test/app/zkp');  // the terminal program
+
+// `zkp almanac NAME --html almanac.html` on `journal`: its status, the page
+// (bytes) and its standard error.
+function nativeAlmanac(name, journal) {
+  const dir = mkdtempSync(join(tmpdir(), 'zkp-almanac-'));
+  writeFileSync(join(dir, name), journal);
+  const r = spawnSync(kZkp, ['almanac', name, '--html', 'almanac.html'], { cwd: dir, encoding: 'utf8' });
+  const html = existsSync(join(dir, 'almanac.html')) ? readFileSync(join(dir, 'almanac.html')) : null;
+  rmSync(dir, { recursive: true, force: true });
+  return { status: r.status, html, err: r.stderr };
+}
+
+// A real career of `shows` shows, its journal and its almanac as the
+// terminal program writes them: the soak's bot plays the shows, the program
+// keeps the journal. Made once for each length.
+const careers = new Map();
+function soakCareer(shows) {
+  if (careers.has(shows)) return careers.get(shows);
   const dir = mkdtempSync(join(tmpdir(), 'zkp-almanac-'));
   const soak = spawnSync(join(kRoot, 'build/test/tests/soak/soak'),
                          ['--shows', String(shows), '--dir', dir], { encoding: 'utf8' });
   check(existsSync(join(dir, 'soak.keys')), `the soak wrote no key script: ${soak.stderr}`);
-  const zkp = join(kRoot, 'build/test/app/zkp');
-  const play = spawnSync(zkp, ['--script', 'soak.keys', '--journal', 'career.zkj', '--clock', kClock,
-                               '--frames', '/dev/null'], { cwd: dir, encoding: 'utf8' });
+  const play = spawnSync(kZkp, ['--script', 'soak.keys', '--journal', 'career.zkj', '--clock', kClock,
+                                '--frames', '/dev/null'], { cwd: dir, encoding: 'utf8' });
   check(play.status === 0, `zkp --script: ${play.stderr}`);
-  const almanac = spawnSync(zkp, ['almanac', 'career.zkj', '--html', 'almanac.html'],
-                            { cwd: dir, encoding: 'utf8' });
-  check(almanac.status === 0, `zkp almanac: ${almanac.stderr}`);
-  const html = readFileSync(join(dir, 'almanac.html'));
+  const journal = readFileSync(join(dir, 'career.zkj'), 'utf8');
   rmSync(dir, { recursive: true, force: true });
-  return html;
+  const almanac = nativeAlmanac('career.zkj', journal);
+  check(almanac.status === 0, `zkp almanac: ${almanac.err}`);
+  careers.set(shows, { journal, html: almanac.html });
+  return careers.get(shows);
 }
 
 test("the almanac's charts keep every label whole at any width", async ({ page, url }) => {
-  writeFileSync(join(fixtures, 'almanac.html'), almanacPage(150));
+  writeFileSync(join(fixtures, 'almanac.html'), soakCareer(150).html);
   for (const width of [360, 412, 768, 1024, 1280, 1920]) {
     await page.setViewportSize({ width, height: 900 });
     await page.goto(`${url}/fixtures/almanac.html`);
@@ -572,6 +589,157 @@ test("the almanac's charts keep every label whole at any width", async ({ page, 
     check(found.points === 150 * 5, `${width} px: ${found.points} points, not one a show and series`);
     check(JSON.stringify(found.years) === '["2000","2001"]', `${width} px: years ${found.years}`);
     if (width === 1280) await page.screenshot({ path: join(kOut, 'almanac-1280.png'), fullPage: true });
+  }
+});
+
+// The almanac the page shows: the bytes it offers for download.
+async function shownAlmanac(page) {
+  await page.waitForSelector('#almanac-view', { state: 'visible', timeout: 60000 });
+  return Buffer.from(await page.evaluate(async () => {
+    const response = await fetch(document.getElementById('almanac-download').href);
+    return [...new Uint8Array(await response.arrayBuffer())];
+  }));
+}
+
+test("the almanac of a kept or an opened career is the command line's, byte for byte", async ({ page, url }) => {
+  const kept = soakCareer(150);
+  await page.goto(`${url}/`);
+  await page.evaluate((text) => localStorage.setItem('zkp.career', text), kept.journal);
+  await page.goto(`${url}/`);
+  await page.waitForSelector('#offer-continue', { state: 'visible' });
+  await page.click('#almanac');
+  check((await shownAlmanac(page)).equals(kept.html), "the kept career's almanac differs from zkp almanac's");
+  const title = await page.frameLocator('#almanac-frame').locator('h1').textContent();
+  check(title.startsWith('ZKP almanac of promoter'), `the frame shows "${title}"`);
+  await page.click('#almanac-close');
+
+  // A journal opened on the page, while the kept career waits.
+  const opened = journalOf(showKeys());
+  const want = nativeAlmanac('opened.zkj', opened);
+  check(want.status === 0, `zkp almanac: ${want.err}`);
+  writeFileSync(join(fixtures, 'opened.zkj'), opened);
+  await page.setInputFiles('#open-journal', join(fixtures, 'opened.zkj'));
+  await page.click('#offer-almanac');
+  check((await shownAlmanac(page)).equals(want.html), "the opened journal's almanac differs from zkp almanac's");
+  check(await page.evaluate(() => localStorage.getItem('zkp.career')) === kept.journal, 'the kept career changed');
+});
+
+test('a journal that cannot be told as an almanac gets one line, and nothing kept changes', async ({ page, url }) => {
+  const kept = 'zkp-journal 1 clock local\n';
+  await page.goto(`${url}/`);
+  await page.evaluate((text) => localStorage.setItem('zkp.career', text), kept);
+  await page.goto(`${url}/`);
+  const cases = [
+    ['unfit.zkj', 'zkp-journal 1 clock 12:00:00.00+7\nsession 12:00:00.00\nclock 12:00:00.00\n'],
+    ['torn.zkj', `${journalOf(chars('Ace\n\n1\n')).slice(0, -9)}`],
+    ['foreign.zkj', '<!doctype html><p>not a journal</p>\n'],
+    ['icon.zkj', readFileSync(join(kPage, 'icon-192.png'))],
+  ];
+  for (const [name, bytes] of cases) {
+    const want = nativeAlmanac(name, bytes);
+    const line = want.err.trim();
+    check(want.status === 2 && line !== '' && !line.includes('\n'), `zkp almanac ${name}: ${want.err}`);
+    writeFileSync(join(fixtures, name), bytes);
+    await page.setInputFiles('#open-journal', join(fixtures, name));
+    await page.click('#offer-almanac');
+    await expectMessage(page, line, name);
+    check(await page.textContent('#message') === line, `${name}: the message is more than zkp's line`);
+    check(await page.isHidden('#almanac-view'), `${name}: an almanac is shown`);
+  }
+  check(await page.evaluate(() => localStorage.getItem('zkp.career')) === kept, 'the kept career changed');
+});
+
+// ---- offline: the app's manifest and service worker -------------------------
+
+// A copy of the built page on a server of its own, which the test stops to
+// take the network away.
+async function servedCopy() {
+  const dir = mkdtempSync(join(tmpdir(), 'zkp-web-copy-'));
+  cpSync(kPage, dir, { recursive: true });
+  return { dir, server: await serve(dir, fixtures) };
+}
+
+// The version and the files that the build's worker keeps.
+function workerOf(dir) {
+  const source = readFileSync(join(dir, 'sw.js'), 'utf8');
+  return { version: source.match(/const kVersion = '(\w+)';/)[1],
+           files: JSON.parse(source.match(/const kFiles = (\[.*\]);/)[1]) };
+}
+
+// Waits until the page's worker controls it and keeps every file of
+// `worker`'s build, in the one cache of its version.
+async function waitForKept(page, worker) {
+  const want = JSON.stringify({ controlled: true, caches: [[`zkp-${worker.version}`, worker.files.length]] });
+  let got = null;
+  for (let tries = 0; tries < 300; ++tries) {
+    got = JSON.stringify(await page.evaluate(async () => ({
+      controlled: navigator.serviceWorker.controller !== null,
+      caches: await Promise.all((await caches.keys()).map(async (name) => (
+        [name, (await (await caches.open(name)).keys()).length]))),
+    })));
+    if (got === want) return;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`the page is not kept offline: ${got}, not ${want}`);
+}
+
+async function goOffline(context, server) {
+  await server.close();
+  await context.setOffline(true);
+}
+
+test('after one visit the page loads and plays offline, and installs as an app', async ({ page, context }) => {
+  const { dir, server } = await servedCopy();
+  try {
+    await page.goto(`${server.url}/?clock=${kClock}`);
+    const worker = workerOf(dir);
+    check(worker.files.includes('index.html') && worker.files.includes('zkp.wasm') &&
+          !worker.files.includes('zkp-cli.js'), `the files kept: ${worker.files}`);
+    await waitForKept(page, worker);
+    const cdp = await context.newCDPSession(page);
+    const manifest = await cdp.send('Page.getAppManifest');
+    check(manifest.errors.length === 0, `the manifest: ${JSON.stringify(manifest.errors)}`);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check(installabilityErrors.length === 0, `not installable: ${JSON.stringify(installabilityErrors)}`);
+
+    await goOffline(context, server);
+    await page.reload();
+    const keys = chars('Ace\n\n2\n');
+    const want = scriptFrames(keys, kClock);
+    await typeKeys(page, keys);
+    await expectScreen(page, want.frames[want.frames.length - 2], 'played offline');
+    const unkept = await page.evaluate(() => fetch('unkept.txt').then(() => 'answered', () => 'failed'));
+    check(unkept === 'failed', 'a file that is not kept was answered: the network is not gone');
+  } finally {
+    await server.close();
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a new build is what the next visit gets, and then what is kept offline', async ({ page, context }) => {
+  const { dir, server } = await servedCopy();
+  try {
+    await page.goto(`${server.url}/`);
+    const before = workerOf(dir);
+    await waitForKept(page, before);
+    // The build changes: the page's title, and so its version.
+    const index = join(dir, 'index.html');
+    writeFileSync(index, readFileSync(index, 'utf8').replace('<title>', '<title>Build 2: '));
+    const offline = spawnSync('node', [join(kRoot, 'web/offline.mjs'), dir], { encoding: 'utf8' });
+    check(offline.status === 0, `web/offline.mjs: ${offline.stderr}`);
+    const after = workerOf(dir);
+    check(after.version !== before.version, 'the version stayed the same for a changed build');
+
+    await page.goto(`${server.url}/`);
+    check((await page.title()).startsWith('Build 2: '), `the next visit got "${await page.title()}"`);
+    await waitForKept(page, after);
+    await goOffline(context, server);
+    await page.reload();
+    check((await page.title()).startsWith('Build 2: '), `offline, the page is "${await page.title()}"`);
+    await page.waitForFunction(() => window.zkp.host.waiting);
+  } finally {
+    await server.close();
+    rmSync(dir, { recursive: true, force: true });
   }
 });
 
@@ -655,7 +823,7 @@ for (const t of chosen) {
   await context.close();
   rmSync(profile, { recursive: true, force: true });
 }
-server.close();
+await server.close();
 rmSync(fixtures, { recursive: true, force: true });
 if (measured.length > 0) {
   writeFileSync(join(kOut, 'measurements.txt'), `${measured.join('\n')}\n`);

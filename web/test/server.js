@@ -1,5 +1,6 @@
-// A static server for the tests: the page from build/web, and the tests'
-// own files under /fixtures/.
+// A static server for the tests: the page from build/web (or a copy of it),
+// and the tests' own files under /fixtures/. Closing it ends its open
+// connections too, so that nothing answers after it: the page is offline.
 
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
@@ -7,10 +8,12 @@ import { extname, join, normalize } from 'node:path';
 
 const kTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.zkj': 'text/plain',
+  '.wasm': 'application/wasm', '.zkj': 'text/plain', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
-export function serve(pageDir, fixturesDir) {
+// On `port`, or on one the system gives when 0.
+export function serve(pageDir, fixturesDir, port = 0) {
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
     const [root, rest] = path.startsWith('/fixtures/')
@@ -26,9 +29,13 @@ export function serve(pageDir, fixturesDir) {
     }
   });
   return new Promise((resolve) => {
-    server.listen(0, '127.0.0.1', () => resolve({
+    server.listen(port, '127.0.0.1', () => resolve({
       url: `http://127.0.0.1:${server.address().port}`,
-      close: () => server.close(),
+      port: server.address().port,
+      close: () => new Promise((closed) => {
+        server.close(closed);
+        server.closeAllConnections();
+      }),
     }));
   });
 }
