@@ -72,6 +72,10 @@ class Screen {
 
   // A row as UTF-8 with the blanks at its right end removed.
   std::string rowText(int row) const;
+  // The text of the row's first `columns` cells (0 to 80), the same way, put
+  // into `out` in place of what it held, so that a caller reading row after
+  // row reuses one string's memory.
+  void rowText(int row, std::string& out, int columns = kWidth) const;
 
   // Scrolls the output area up one row; row 24 becomes blank.
   void scrollUp();

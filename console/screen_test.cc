@@ -105,6 +105,29 @@ TEST(ScreenTest, RowTextIsUtf8WithoutTrailingBlanks) {
   EXPECT_EQ(s.rowText(1), "J\xC3\xA9");
 }
 
+TEST(ScreenTest, RowTextOfTheFirstColumnsReplacesWhatTheStringHeld) {
+  Screen s;
+  s.putText("ab \xE2\x82\xAC c");  // a blank, a euro sign, a blank: 6 cells
+  std::string out = std::string(100, 'z');
+  const struct {
+    int columns;
+    std::string text;
+  } cases[] = {
+      {80, "ab \xE2\x82\xAC c"},
+      {6, "ab \xE2\x82\xAC c"},
+      {5, "ab \xE2\x82\xAC"},
+      {4, "ab \xE2\x82\xAC"},
+      {3, "ab"},
+      {0, ""},
+      {-1, ""},
+      {81, "ab \xE2\x82\xAC c"},
+  };
+  for (const auto& c : cases) {
+    s.rowText(1, out, c.columns);
+    EXPECT_EQ(out, c.text) << c.columns << " columns";
+  }
+}
+
 TEST(ScreenTest, PutTextIsOnePutForEachCodePoint) {
   // Long runs of ASCII (taken sixteen bytes at a time), UTF-8, bytes that
   // are not UTF-8, from the start of a row, from its middle and from column

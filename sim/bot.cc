@@ -12,7 +12,9 @@ void ScreenBot::frame(const Screen& screen, FrameReason reason) {
   if (reason == FrameReason::Key) {
     keys = answers_.atKey(screen);
   } else {
-    keys = answers_.atAnswer(screen.rowText(screen.row()), screen);
+    // The prompt stands before the cursor; the blanks after it are not read.
+    screen.rowText(screen.row(), prompt_, screen.col() - 1);
+    keys = answers_.atAnswer(prompt_, screen);
     if (keys) *keys += '\n';
   }
   if (!keys || keys->empty()) {

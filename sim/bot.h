@@ -20,7 +20,8 @@ class Answers {
   virtual ~Answers() = default;
   // A key wait: the keys to press (one is enough); nullopt stops the bot.
   virtual std::optional<std::string> atKey(const Screen& screen) = 0;
-  // An answer to `prompt` (the prompt row as it stands): the text to type
+  // An answer to `prompt` (the prompt row up to the cursor, without the
+  // blanks at its end): the text to type
   // before Return; nullopt stops the bot.
   virtual std::optional<std::string> atAnswer(std::string_view prompt, const Screen& screen) = 0;
 };
@@ -46,6 +47,7 @@ class ScreenBot : public Keyboard, public FrameSink {
  private:
   Answers& answers_;
   std::string* typed_;
+  std::string prompt_;   // the prompt row of the last answer, its memory kept
   std::string pending_;  // the keys chosen at the last frame
   std::size_t given_ = 0;
   bool stopped_ = false;  // the answers said stop

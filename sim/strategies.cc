@@ -1,7 +1,6 @@
 #include "sim/strategies.h"
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -30,25 +29,51 @@ int hubYear(const Screen& screen) {
   return space == std::string::npos ? 0 : std::atoi(row.c_str() + space + 1);
 }
 
+// The first output row that begins with `line`, read from the cells, so
+// that rows which do not are never made into text; 0 when none does.
+int rowBeginning(const Screen& screen, std::string_view line) {
+  for (int row = 1; row <= Screen::kOutputRows; ++row) {
+    std::size_t i = 0;
+    while (i < line.size() &&
+           screen.at(row, static_cast<int>(i) + 1) == static_cast<char32_t>(line[i]))
+      ++i;
+    if (i == line.size()) return row;
+  }
+  return 0;
+}
+
 // The money the office's report shows, if the screen holds one.
 std::optional<std::int64_t> moneyShown(const Screen& screen) {
-  for (int row = 1; row <= Screen::kOutputRows; ++row) {
-    const std::string text = screen.rowText(row);
-    if (text.starts_with(kMoneyLine)) {
-      return std::strtoll(text.c_str() + kMoneyLine.size(), nullptr, 10);
-    }
-  }
-  return std::nullopt;
+  const int row = rowBeginning(screen, kMoneyLine);
+  if (row == 0) return std::nullopt;
+  return std::strtoll(screen.rowText(row).c_str() + kMoneyLine.size(), nullptr, 10);
 }
 
 // The champion as match 6's booking prints it.
 std::string championShown(const Screen& screen) {
   constexpr std::string_view kLine = "Match 6 Wrestler 1/team 1? ";
-  for (int row = 1; row <= Screen::kOutputRows; ++row) {
-    const std::string text = screen.rowText(row);
-    if (text.starts_with(kLine)) return text.substr(kLine.size());
+  const int row = rowBeginning(screen, kLine);
+  return row == 0 ? std::string() : screen.rowText(row).substr(kLine.size());
+}
+
+// The match and side a booking prompt ("Match 3 Wrestler 2/team 2?") asks
+// for; false for another prompt.
+bool bookingPrompt(std::string_view prompt, int& match, int& side) {
+  constexpr std::string_view kMatch = "Match ";
+  constexpr std::string_view kWrestler = " Wrestler ";
+  constexpr std::size_t kMatchAt = kMatch.size();
+  constexpr std::size_t kSideAt = kMatchAt + 1 + kWrestler.size();
+  if (prompt.size() <= kSideAt || !prompt.starts_with(kMatch) ||
+      prompt.substr(kMatchAt + 1, kWrestler.size()) != kWrestler ||
+      !prompt.substr(kSideAt + 1).starts_with("/team")) {
+    return false;
   }
-  return {};
+  const char m = prompt[kMatchAt];
+  const char s = prompt[kSideAt];
+  if (m < '1' || m > '9' || s < '1' || s > '2') return false;
+  match = m - '0';
+  side = s - '0';
+  return true;
 }
 
 // What every strategy shares: the welcome, the options that set match
@@ -72,9 +97,7 @@ class Flow : public Answers {
     if (prompt == "What do you want the QVR show to be called?") return "QVR Show";
     int match = 0;
     int side = 0;
-    if (std::sscanf(std::string(prompt).c_str(), "Match %d Wrestler %d/team", &match, &side) == 2) {
-      return wrestler(match, side, screen);
-    }
+    if (bookingPrompt(prompt, match, side)) return wrestler(match, side, screen);
     return other(prompt, screen);
   }
 
