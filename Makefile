@@ -1,6 +1,6 @@
 # The front door: `make play` to play, `make test` to build and run every test.
 .PHONY: play test build-release build-test deps clean fuzz build-bench bench check-numbers soak lint layers char-width \
-        install uninstall deb web web-build web-serve web-test
+        install uninstall deb web web-build web-serve web-test simulate-slurm
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -80,6 +80,15 @@ lint:
 	@bash scripts/install-deps.sh fuzz bench lint
 	@cmake --preset lint >/dev/null
 	@bash tools/lint.sh build/lint
+
+# zkp simulate on a Slurm cluster: SHARDS tasks of a job array (CPUS threads
+# each), merged into OUT; ARGS are the run's own options. From a machine
+# that submits jobs, in a folder that every node sees (doc/simulate.md).
+SHARDS ?= 8
+CPUS ?= 1
+OUT ?= simulate.json
+simulate-slurm: build-release
+	@SLURM_CPUS=$(CPUS) bash scripts/simulate-slurm.sh build/release/app/zkp $(SHARDS) $(OUT) $(ARGS)
 
 # The browser edition: the page in build/web (emscripten), served on this
 # machine, and tested in headless chromium (and its Node twin in script mode).

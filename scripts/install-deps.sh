@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-#   scripts/install-deps.sh [fuzz|bench|lint|deb|web|browser|simulate]...
+#   scripts/install-deps.sh [fuzz|bench|lint|deb|web|browser|simulate|slurm]...
 # With no argument: what `make play` and `make test` need (the tests lint
 # the man page, the desktop entry and the AppStream metainfo, run the bash
 # completion and hold the character table to the Unicode data files, which
@@ -11,7 +11,8 @@
 # and debhelper, lintian, autopkgtest), web (emscripten, and
 # Node, whose npm fetches the pinned widget; the page's server is Python's),
 # browser (chromium for the browser tests), simulate (GNU parallel, for the
-# simulation's shards in CI). A package manager lock that
+# simulation's shards in CI), slurm (Slurm and munge, for the one-node
+# cluster that the simulation's job array is tried on). A package manager lock that
 # another run holds is waited for, up to five minutes (scripts/apt-get.sh).
 set -euo pipefail
 
@@ -28,7 +29,8 @@ for extra in "$@"; do
     web) packages+=(emscripten nodejs) ;;
     browser) packages+=(chromium) ;;
     simulate) packages+=(parallel) ;;
-    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, deb, web, browser or simulate)" >&2; exit 2 ;;
+    slurm) packages+=(slurm-wlm munge) ;;
+    *) echo "install-deps.sh: unknown set '$extra' (fuzz, bench, lint, deb, web, browser, simulate or slurm)" >&2; exit 2 ;;
   esac
 done
 missing=()

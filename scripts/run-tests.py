@@ -86,6 +86,13 @@ def case_outputs(path):
     return outputs
 
 
+def tell_skipped(names, outputs):
+    """A line for each skipped case, with the last line it printed: why."""
+    for name in names:
+        lines = [line for line in (outputs.get(name) or "").splitlines() if line.strip()]
+        print(f"skipped: {name}: {lines[-1].strip() if lines else '(it said nothing)'}")
+
+
 def seconds(t):
     return f"{t:.1f} s"
 
@@ -98,7 +105,7 @@ def main(argv):
     command = ["ctest", "--preset", "test", "--output-junit", os.path.abspath(JUNIT)] + argv
     progress = Progress(sys.stdout, sys.stdout.isatty())
     started = time.monotonic()
-    passed, skipped, failed = 0, 0, []
+    passed, skipped, failed = 0, [], []
     with open(CONSOLE_LOG, "w", encoding="utf-8") as console:
         ctest = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  text=True, errors="replace", bufsize=1)
@@ -112,7 +119,7 @@ def main(argv):
                 if status == "Passed":
                     passed += 1
                 elif status.startswith("Skipped") or status == "Not Run (Disabled)":
-                    skipped += 1
+                    skipped.append(name)
                 else:
                     failed.append((name, status))
                     progress.failed(name, status)
@@ -125,7 +132,7 @@ def main(argv):
             return 130
     progress.end()
     took = seconds(time.monotonic() - started)
-    ran = passed + skipped + len(failed)
+    ran = passed + len(skipped) + len(failed)
 
     if status != 0 and not failed:
         # CTest itself failed (no case matched, a listing that did not
@@ -136,8 +143,8 @@ def main(argv):
               file=sys.stderr)
         return status
 
+    outputs = case_outputs(JUNIT) if failed or skipped else {}
     if failed:
-        outputs = case_outputs(JUNIT)
         for name, why in failed:
             print(f"\n---- {name} ({why}) ----")
             output = outputs.get(name) or f"(no output kept; see {FULL_LOG})"
@@ -145,10 +152,12 @@ def main(argv):
         print()
         for name, _ in failed:
             print(f"FAILED: {name}")
+        tell_skipped(skipped, outputs)
         print(f"{len(failed)} of {ran} tests failed in {took}; the full log is {FULL_LOG}")
         return status or 1
 
-    skips = f", {skipped} skipped," if skipped else ""
+    tell_skipped(skipped, outputs)
+    skips = f", {len(skipped)} skipped," if skipped else ""
     print(f"{passed} {'test' if passed == 1 else 'tests'} passed{skips} in {took}")
     return 0
 

@@ -49,6 +49,7 @@ PRESETS = textwrap.dedent("""\
     }
     """)
 
+SKIPPED = r"skipped: Skip\.Case: \[  SKIPPED \]"
 SUMMARY = re.compile(r"^7 tests passed, 1 skipped, in \d+\.\d s$")
 LOG = "build/test/Testing/Temporary/LastTest.log"
 
@@ -86,11 +87,11 @@ class RunTestsTest(unittest.TestCase):
             # name, arguments, environment, status, whether the eight
             # cases' quarters are told, stdout's other lines (a regex for
             # each), what stderr holds
-            ("AllPassAQuarterALine", [], {}, 0, True, [SUMMARY.pattern], ""),
+            ("AllPassAQuarterALine", [], {}, 0, True, [SKIPPED, SUMMARY.pattern], ""),
             ("AFailureShowsItsOutputAndTheLog", ["-j", "2"], {"BREAK": "1"}, 8, True,
              [r"FAILED: Maybe\.Breaks \(Failed\)",
               r"", r"---- Maybe\.Breaks \(Failed\) ----", r"expected 3, got 4", r"",
-              r"FAILED: Maybe\.Breaks",
+              r"FAILED: Maybe\.Breaks", SKIPPED,
               r"1 of 8 tests failed in \d+\.\d s; the full log is " + re.escape(LOG)], ""),
             # One case is too few for a quarter.
             ("ArgumentsReachCTest", ["-L", "breakable"], {"BREAK": "1"}, 8, False,
@@ -138,9 +139,10 @@ class RunTestsTest(unittest.TestCase):
         text = seen.decode()
         self.assertEqual(text.count("\r\x1b[K"), 8, text)
         lines = text.split("\r\n")
-        self.assertEqual(len(lines), 2, text)
-        self.assertRegex(lines[0].rsplit("\r\x1b[K", 1)[1], SUMMARY)
-        self.assertEqual(lines[1], "")
+        self.assertEqual(len(lines), 3, text)
+        self.assertRegex(lines[0].rsplit("\r\x1b[K", 1)[1], SKIPPED)
+        self.assertRegex(lines[1], SUMMARY)
+        self.assertEqual(lines[2], "")
         for shown in lines[0].split("\r\x1b[K"):
             self.assertLessEqual(len(shown), 39, shown)
         self.assertIn("Testing 8/8: ", text)
