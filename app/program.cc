@@ -9,7 +9,7 @@
 
 #include "almanac/collector.h"
 #include "almanac/pages.h"
-#include "app/options.h"
+#include "app/command_line.h"
 #include "app/setup.h"
 #include "app/simulate.h"
 #include "app/wiring.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/options.h"
+#include "app/command_line.h"
 #include "app/wiring.h"
 #include "plain/line_keyboard.h"
 #include "plain/plain_text.h"

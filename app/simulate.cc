@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "app/options.h"
+#include "app/command_line.h"
 #include "app/wiring.h"
 #include "platform/diagnostic.h"
 #include "platform/files.h"

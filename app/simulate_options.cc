@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "app/options.h"
+#include "app/command_line.h"
 #include "console/concat.h"
 #include "sim/strategies.h"
 

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/options.h"
+#include "app/command_line.h"
 #include "fuzz/fuzz_check.h"
 
 namespace zkp::fuzz {

@@ -21,7 +21,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/options.h"
+#include "app/command_line.h"
 
 namespace zkp {
 namespace {
@@ -254,7 +254,7 @@ TEST(OptionDocsTest, ManPageNamesEveryDashFormAndNoOther) {
 
 TEST(OptionDocsTest, HelpListsEveryOptionAndNoOther) {
   EXPECT_EQ(keysOf(helpEntries()), parserOptions())
-      << "each option of app/options.cc needs one line in the --help text";
+      << "each option of app/command_line.cc needs one line in the --help text";
   EXPECT_EQ(mentioned(helpText()), longOnes(parserOptions()));
   EXPECT_EQ(mentionedShort(helpText()), shortOnes(parserOptions()));
 }

@@ -1,4 +1,4 @@
-#include "app/options.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ struct GoodCase {
   Options options;
 };
 
-TEST(OptionsTest, ReadsEveryOptionInBothForms) {
+TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
   Options all;
   all.scriptPath = "keys.txt";
   all.framesPath = "-";
@@ -111,7 +111,7 @@ struct BadCase {
   std::string_view error;  // a part of the error line
 };
 
-TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
+TEST(CommandLineTest, GivesOneErrorLineForABadCommandLine) {
   const std::vector<BadCase> cases = {
       {{"--foo"}, "unknown option '--foo'"},
       {{"--foo=1"}, "unknown option '--foo'"},
@@ -187,7 +187,7 @@ TEST(OptionsTest, GivesOneErrorLineForABadCommandLine) {
   }
 }
 
-TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
+TEST(CommandLineTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
   const std::string help = helpText();
   ASSERT_TRUE(help.ends_with("\n"));
   std::istringstream lines(help);
@@ -213,12 +213,12 @@ TEST(OptionsTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
   }
 }
 
-TEST(OptionsTest, VersionIsTheProgramNameAndItsNumber) {
+TEST(CommandLineTest, VersionIsTheProgramNameAndItsNumber) {
   EXPECT_TRUE(std::regex_match(versionText(), std::regex("zkp [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << versionText();
 }
 
-TEST(OptionsTest, AlmanacTakesAJournalAndItsPages) {
+TEST(CommandLineTest, AlmanacTakesAJournalAndItsPages) {
   using Args = std::vector<std::string_view>;
   auto parsed = parseOptions(Args{"almanac", "c.zkj", "--html", "c.html", "--json=-"});
   ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
