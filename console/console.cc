@@ -188,9 +188,22 @@ std::string Console::readAnswer() {
   for (;;) {
     present();
     const Key key = nextKey(KeyWait::Answer);
+    const bool atEnd = editor.cursor() == shown;
     const LineEditor::Result result = editor.apply(key);
     if (result == LineEditor::Result::Refused) seams_.display.bell();
     const std::u32string& text = editor.text();
+    // The usual key: a character typed at the end, where the screen's cursor
+    // stands on the answer's next cell. Only that cell changes, and the
+    // cursor moves on by one. Measured (callgrind) against the answer drawn
+    // again: 4.7% fewer instructions on the scripted year, 10% for zkp
+    // simulate's stars.
+    if (result == LineEditor::Result::Continue && atEnd && text.size() == shown + 1 &&
+        editor.cursor() == text.size() && screen_.col() <= Screen::kWidth) {
+      screen_.set(screen_.row(), screen_.col(), text.back());
+      screen_.moveCursor(screen_.row(), screen_.col() + 1);
+      shown = text.size();
+      continue;
+    }
     // An answer that runs past row 24 scrolls the output area up.
     AnswerArea area{startRow, startCol};
     while (!text.empty() && area.rowOf(text.size() - 1) > Screen::kOutputRows) {

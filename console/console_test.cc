@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
+#include "console/line_editor.h"
+#include "console/utf8.h"
 #include "tests/fakes.h"
 
 namespace zkp {
@@ -181,6 +184,66 @@ TEST(ConsoleEditTest, CursorFollowsTheEditorAcrossTheRowEdge) {
   // After "abcd" (columns 77 to 80) the cursor stood at 81; 'e' wrapped.
   EXPECT_EQ(f.console.screen().rowText(2), "e");
   expectCursor(f.console, {3, 1});
+}
+
+TEST(ConsoleEditTest, TheRowShowsTheAnswerAfterEveryKindOfEdit) {
+  // Keys typed at the end move the cursor on by one cell; every other edit
+  // draws the answer again: each case mixes the two, and the row must hold
+  // the answer alone, nothing left of what stood before.
+  const Key home = Key::named(KeyName::Home);
+  const Key end = Key::named(KeyName::End);
+  const Key left = Key::named(KeyName::Left);
+  const Key right = Key::named(KeyName::Right);
+  const Key del = Key::named(KeyName::Del);
+  const Key back = Key::named(KeyName::Backspace);
+  const Key esc = Key::named(KeyName::Esc);
+  const Key ins = Key::named(KeyName::Ins);
+  const Key tab = Key::named(KeyName::Tab);
+  const auto ch = [](char32_t c) { return Key::character(c); };
+  const struct {
+    const char* name;
+    std::vector<Key> keys;
+    std::string row;
+  } cases[] = {
+      {"typed", {ch('a'), ch('b'), ch('c')}, "Name? abc"},
+      {"deleted at the start, typed at the end",
+       {ch('a'), ch('b'), ch('c'), home, del, end, ch('d')},
+       "Name? bcd"},
+      {"backspace, then typed", {ch('a'), ch('b'), back, ch('c')}, "Name? ac"},
+      {"overwritten in the middle", {ch('a'), ch('b'), ch('c'), left, left, ch('x')}, "Name? axc"},
+      {"inserted in the middle",
+       {ch('a'), ch('b'), left, ins, ch('x'), end, ch('y')},
+       "Name? axby"},
+      {"a blank past the end", {ch('a'), right, ch('b')}, "Name? a b"},
+      {"a tab of one blank at the end",
+       {ch('a'), ch('b'), ch('c'), ch('d'), ch('e'), ch('f'), ch('g'), tab, ch('h')},
+       "Name? abcdefg h"},
+      {"cleared, then shorter", {ch('a'), ch('b'), ch('c'), esc, ch('x')}, "Name? x"},
+      {"a refused key changes nothing", {ch('a'), Key::named(KeyName::Up), ch('b')}, "Name? ab"},
+  };
+  for (const auto& c : cases) {
+    // What the row shows at each present: after 0, 1, 2 ... keys.
+    struct RowShown : Display {
+      void present(const Screen& screen) override { rows.push_back(screen.rowText(1)); }
+      void bell() override {}
+      std::vector<std::string> rows;
+    } display;
+    testing::FakeKeyboard keyboard;
+    MemoryCardStore card;
+    Console console({keyboard, display, card, nullptr, &keyboard});
+    for (const Key& k : c.keys) keyboard.press(k);
+    keyboard.press(Key::named(KeyName::Enter));
+    console.askText("Name");
+    LineEditor editor;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      editor.apply(c.keys[i]);
+      std::string want = "Name? " + encodeUtf8(editor.text());
+      want.erase(want.find_last_not_of(' ') + 1);
+      ASSERT_GT(display.rows.size(), i + 1) << c.name;
+      EXPECT_EQ(display.rows[i + 1], want) << c.name << ", after key " << i + 1;
+    }
+    EXPECT_EQ(console.screen().rowText(1), c.row) << c.name;
+  }
 }
 
 TEST(ConsoleEditTest, RefusedKeyRingsTheBell) {

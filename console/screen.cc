@@ -88,8 +88,9 @@ void Screen::rowText(int row, std::string& out, int columns) const {
   // instructions for zkp simulate's stars (20 careers, callgrind) than
   // appending every cell.
   out.resize(static_cast<std::size_t>(end));
+  char* bytes = out.data();
   int c = 0;
-  for (; c < end && cells[c] < 0x80; ++c) out[c] = static_cast<char>(cells[c]);
+  for (; c < end && cells[c] < 0x80; ++c) bytes[c] = static_cast<char>(cells[c]);
   if (c < end) {
     out.resize(static_cast<std::size_t>(c));
     for (; c < end; ++c) appendUtf8(out, cells[c]);

@@ -8,20 +8,27 @@ void ScreenBot::frame(const Screen& screen, FrameReason reason) {
   if (given_ < pending_.size() && error_.empty()) {
     error_ = "a frame came before the last answer was typed";
   }
-  std::optional<std::string> keys;
   if (reason == FrameReason::Key) {
-    keys = answers_.atKey(screen);
-  } else {
-    // The prompt stands before the cursor; the blanks after it are not read.
-    screen.rowText(screen.row(), prompt_, screen.col() - 1);
-    keys = answers_.atAnswer(prompt_, screen);
-    if (keys) *keys += '\n';
+    // One key into the string kept: a narrated year waits for a key some
+    // 40,000 times.
+    const std::optional<char> key = answers_.atKey(screen);
+    if (!key) {
+      stopped_ = true;
+      return;
+    }
+    pending_.assign(1, *key);
+    given_ = 0;
+    return;
   }
-  if (!keys || keys->empty()) {
+  // The prompt stands before the cursor; the blanks after it are not read.
+  screen.rowText(screen.row(), prompt_, screen.col() - 1);
+  std::optional<std::string> keys = answers_.atAnswer(prompt_, screen);
+  if (!keys) {
     stopped_ = true;
     return;
   }
   pending_ = std::move(*keys);
+  pending_ += '\n';
   given_ = 0;
 }
 

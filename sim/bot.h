@@ -18,8 +18,8 @@ namespace zkp::sim {
 class Answers {
  public:
   virtual ~Answers() = default;
-  // A key wait: the keys to press (one is enough); nullopt stops the bot.
-  virtual std::optional<std::string> atKey(const Screen& screen) = 0;
+  // A key wait: the key to press (a wait takes one); nullopt stops the bot.
+  virtual std::optional<char> atKey(const Screen& screen) = 0;
   // An answer to `prompt` (the prompt row up to the cursor, without the
   // blanks at its end): the text to type
   // before Return; nullopt stops the bot.

@@ -101,7 +101,7 @@ class Flow : public Answers {
     return other(prompt, screen);
   }
 
-  std::optional<std::string> atKey(const Screen&) override { return "x"; }
+  std::optional<char> atKey(const Screen&) override { return 'x'; }
 
  protected:
   virtual std::string hub(const Screen& screen) = 0;
@@ -130,12 +130,12 @@ class Stars : public Flow {
   Stars(int years, bool narrated, Campaign campaign)
       : Flow(years), narrated_(narrated), campaign_(campaign), names_(topNames()) {}
 
-  std::optional<std::string> atKey(const Screen& screen) override {
+  std::optional<char> atKey(const Screen& screen) override {
     if (readMoney_) {
       readMoney_ = false;
       if (auto m = moneyShown(screen)) money_ = *m;
     }
-    return "x";
+    return 'x';
   }
 
  protected:

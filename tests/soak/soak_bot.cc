@@ -26,11 +26,11 @@ class Bot : public sim::Answers {
  public:
   Bot(const SoakPlan& plan, SoakScript& out) : plan_(plan), out_(out) {}
 
-  std::optional<std::string> atKey(const Screen& screen) override {
+  std::optional<char> atKey(const Screen& screen) override {
     ++keyWaits_;
     if (reportDue_) readMoney(screen);
     if (!out_.error.empty()) return std::nullopt;
-    return std::string(1, kAnyKey);
+    return kAnyKey;
   }
 
   std::optional<std::string> atAnswer(std::string_view prompt, const Screen&) override {
