@@ -39,6 +39,7 @@ class TerminalStopKey : public StopKey {
   bool pressedWithin(int milliseconds) override {
     return terminal_.nextWithin(milliseconds).key.has_value();
   }
+  double speedAsked(double current) override { return terminal_.replaySpeed(current); }
 
  private:
   Terminal& terminal_;

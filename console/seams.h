@@ -49,6 +49,9 @@ class StopKey {
   // Waits up to `milliseconds` (0 or more) for a key press; true when one
   // came, which is then taken.
   virtual bool pressedWithin(int milliseconds) = 0;
+  // The speed the watcher asks for now (above 0): `current` unless they
+  // have asked for another (the page's speed box).
+  virtual double speedAsked(double current) { return current; }
 };
 
 // What a key is asked for, as the console tells the keyboard's side just

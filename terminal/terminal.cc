@@ -280,6 +280,8 @@ void Terminal::bell() { beep(); }
 
 CardStore* Terminal::replayCard() { return nullptr; }
 
+double Terminal::replaySpeed(double current) { return current; }
+
 void Terminal::finish(const Screen& last) {
   if (finished_) return;
   finished_ = true;

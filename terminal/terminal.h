@@ -52,6 +52,10 @@ class Terminal : public TimedKeyboard, public Display {
   // can show them (the page's Show card); null where there is none, and the
   // replay keeps them to itself.
   CardStore* replayCard();
+  // The speed the watcher asks of a replay shown here, for a front end
+  // that can ask it as the replay plays (the page's speed box); `current`
+  // where there is none.
+  double replaySpeed(double current);
 
   // Leaves curses and restores the terminal; then leaves `last` on the
   // terminal's normal screen, as plain rows, with the cursor below it for

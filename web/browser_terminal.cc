@@ -7,6 +7,7 @@
 
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -33,6 +34,7 @@ EM_JS(void, zkp_host_write, (const char* output), { Module.zkpHost.write(UTF8ToS
 EM_JS(void, zkp_host_bell, (), { Module.zkpHost.bell(); });
 EM_JS(void, zkp_host_discard, (), { Module.zkpHost.discardInput(); });
 EM_JS(void, zkp_host_sync, (), { Module.zkpHost.sync(); });
+EM_JS(double, zkp_host_speed, (), { return Module.zkpHost.speed(); });
 EM_JS(void, zkp_host_card, (const char* bytes, int size), {
   Module.zkpHost.card(HEAPU8.slice(bytes, bytes + size));
 });
@@ -112,6 +114,11 @@ void Terminal::present(const Screen& screen) {
 void Terminal::bell() { zkp_host_bell(); }
 
 CardStore* Terminal::replayCard() { return &pageCard; }
+
+double Terminal::replaySpeed(double current) {
+  const double asked = zkp_host_speed();
+  return std::isfinite(asked) && asked > 0 ? asked : current;
+}
 
 void Terminal::finish(const Screen& last) {
   present(last);

@@ -37,6 +37,7 @@ TimedKeyboard::Wait Terminal::nextWithin(int /*milliseconds*/) { return {std::nu
 void Terminal::present(const Screen& /*screen*/) {}
 void Terminal::bell() {}
 CardStore* Terminal::replayCard() { return nullptr; }
+double Terminal::replaySpeed(double current) { return current; }
 void Terminal::finish(const Screen& /*last*/) {}
 
 }  // namespace zkp

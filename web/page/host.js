@@ -2,7 +2,7 @@
 // for by the program's key waits, and what the program draws, written to the
 // widget. The program calls these through Module.zkpHost.
 
-export function makeHost(term, { onWait, onCard }) {
+export function makeHost(term, { onWait, onCard, speed }) {
   const pending = [];  // typed and not yet taken
   let waiter = null;   // the program's wait, when it waits
   let firstFrameAt = null;
@@ -69,6 +69,10 @@ export function makeHost(term, { onWait, onCard }) {
     // The journal so far is complete: the program is about to wait.
     sync() {
       onWait();
+    },
+    // The speed a replay is asked to go on at (NaN: as it goes).
+    speed() {
+      return speed();
     },
     // A replay's card as it stands (bytes), kept in the program's memory.
     card(bytes) {

@@ -102,8 +102,7 @@ let doing = 'playing';  // 'playing', 'replaying', 'ended' or 'replayed'
 function showState() {
   const what = {
     playing: 'Playing.',
-    replaying: `Replaying at speed ${replayed?.speed}; a key stops it.${
-      speedText() === replayed?.speed ? '' : ` Speed ${speedText()} is for the next replay.`}`,
+    replaying: `Replaying at speed ${replayed?.speed}; a key stops it.`,
     ended: 'The game is over.',
     replayed: 'The replay is over.',
   }[doing];
@@ -148,7 +147,9 @@ function keepNow() {
       'what was kept before is still there.');
 }
 
-const host = makeHost(term, { onWait: keepNow, onCard: (bytes) => { replayCard = bytes; } });
+const host = makeHost(term, {
+  onWait: keepNow, onCard: (bytes) => { replayCard = bytes; }, speed: () => Number(replayed?.speed),
+});
 window.zkp = { term, host };  // for the browser tests
 
 function ended(status) {
@@ -230,7 +231,14 @@ function replay(name, text) {
   replayed = { name, text, speed: speedText() };
   run(['--replay', name, '--speed', replayed.speed], { [name]: text });
 }
-$('speed').addEventListener('input', showState);
+// A speed typed during a replay is taken up as it plays: the program asks
+// for it at its waits. One that --speed would refuse is not taken.
+$('speed').addEventListener('input', () => {
+  const given = $('speed').value.trim();
+  if (doing !== 'replaying' || !/^(\d+\.?\d*|\.\d+)$/.test(given) || !(Number(given) > 0)) return;
+  replayed.speed = given;
+  showState();
+});
 
 // A journal file name for the program's memory, from an address or a name.
 function fileName(address) {

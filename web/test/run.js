@@ -367,18 +367,21 @@ test("tells how to play in the README's words, and what the page is doing", asyn
         `the focused control's outline is hard to see (${JSON.stringify(outline)})`);
 });
 
-test('shows a replay and its end in the state line', async ({ page, url }) => {
+test('shows a replay, a speed typed as it plays, and its end in the state line', async ({ page, url }) => {
   writeFileSync(join(fixtures, 'state.zkj'), journalOf(chars('Ace\n\n')));
+  const state = (text) => page.waitForFunction((t) => document.getElementById('state').textContent
+    .startsWith(t), text, { timeout: 5000 });
   await page.goto(`${url}/?replay=/fixtures/state.zkj&speed=0.001`);
-  await page.waitForFunction(() => document.getElementById('state').textContent.includes('Replaying at speed 0.001'));
-  await page.fill('#speed', '3');
-  await page.waitForFunction(() => document.getElementById('state').textContent
-    .includes('Replaying at speed 0.001; a key stops it. Speed 3 is for the next replay.'));
-  await page.click('#terminal');
-  await page.waitForFunction(() => window.zkp.host.waiting);
-  await page.keyboard.press('k');
+  await state('Replaying at speed 0.001; a key stops it.');
+  await page.fill('#speed', '0.002');
+  await state('Replaying at speed 0.002; a key stops it.');
+  await page.fill('#speed', '0');  // a speed --speed refuses is not taken
+  await page.waitForTimeout(100);
+  await state('Replaying at speed 0.002; a key stops it.');
+  // Taken up as the replay plays: at this speed it ends at once.
+  await page.fill('#speed', '100000');
   await page.waitForSelector('#offer', { state: 'visible', timeout: 5000 });
-  check((await page.textContent('#state')).includes('The replay is over.'), 'the state after the replay');
+  await state('The replay is over.');
 });
 
 // ---- touch screens: the key row ------------------------------------------------
