@@ -20,7 +20,11 @@ bash "$quietly" cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_cli
 
 mkdir -p build/web
 cp build/wasm/page/zkp.js build/wasm/page/zkp.wasm build/wasm/page/zkp-cli.js build/web/
-cp web/page/index.html web/page/*.js web/page/*.css web/page/manifest.webmanifest build/web/
+cp web/page/index.html web/page/*.css web/page/manifest.webmanifest build/web/
+# The page's own scripts without their lines of comment, which are for the
+# source: they were 1.8 KB of the page's 351 KB gzip transfer, over its
+# 350 KB. (Whole lines only: no line of these scripts begins inside a string.)
+for f in web/page/*.js; do sed '/^[[:space:]]*\/\//d' "$f" >"build/web/${f##*/}"; done
 cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css build/web/
 # The icons and the service worker (sw.js written again, with the build's
 # version and files), once every other file is in place.
