@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "almanac/chart.h"
 #include "almanac/pages.h"
 #include "almanac/records.h"
 #include "almanac/shortest_float.h"
@@ -13,39 +14,22 @@
 namespace zkp {
 namespace {
 
-std::string esc(std::string_view text) {
-  std::string out;
-  for (char c : validUtf8(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+using chart::dollars;
+using chart::esc;
+using chart::kViewW;
+using chart::niceTicks;
+using chart::num;
+using chart::ShowAxis;
+using chart::Ticks;
+using chart::ValueText;
 
-std::string num(double v, int decimals) {
-  char s[40];
-  std::snprintf(s, sizeof s, "%.*f", decimals, v);
-  return s;
-}
-
-constexpr const char* kStyle = R"(
-body{font-family:system-ui,sans-serif;max-width:1180px;margin:0 auto;padding:16px;color:#222}
-h1{font-size:1.6em}h2{border-bottom:2px solid #446;margin-top:1.6em}
-table{border-collapse:collapse;margin:.5em 0;font-size:.9em}
-th,td{border:1px solid #ccc;padding:2px 6px;text-align:left;vertical-align:top}
-td.n,th.n{text-align:right}
-.plot{overflow-x:auto}
-svg.chart{display:block;box-sizing:border-box;width:100%;min-width:600px;height:auto;background:#fff;border:1px solid #ddd;font-size:12px}
-.chart text{fill:#222}.chart text.legend{font-size:13px}.chart text.group{font-weight:bold}
+// The almanac's own style, between and after the shared parts.
+constexpr const char* kLineStyle =
+    R"(.chart text{fill:#222}.chart text.legend{font-size:13px}.chart text.group{font-weight:bold}
 .chart text.name{font-size:11px}.chart text.year{fill:#555}
-.chart .grid{stroke:#e4e4e4}.chart line.axis,.chart line.tick{stroke:#555}.chart text.axis{fill:#555;font-style:italic}
-.chart line.year{stroke:#c8c8c8;stroke-dasharray:2 3}.chart line.game{stroke:#666;stroke-dasharray:6 3}
+)";
+constexpr const char* kOwnStyle =
+    R"(.chart line.year{stroke:#c8c8c8;stroke-dasharray:2 3}.chart line.game{stroke:#666;stroke-dasharray:6 3}
 .chart path,.chart line.own,.chart line.rival{fill:none}.chart .band{fill:#E69F00;fill-opacity:.3;stroke:none}
 .chart .own{stroke:#0072B2;stroke-width:2.2}
 .chart .rival{stroke:#E69F00;stroke-width:1.2;stroke-dasharray:5 3}
@@ -63,75 +47,9 @@ svg.chart{display:block;box-sizing:border-box;width:100%;min-width:600px;height:
 // inside the view with room to spare for its widest text, so no width of
 // the window cuts one. Colours are Okabe and Ito's, told apart in greyscale
 // too: the promotion's own line dark and solid (blue #0072B2), the rival's
-// light and dashed (orange #E69F00) beneath it; the styles are in kStyle.
+// light and dashed (orange #E69F00) beneath it; the styles are in kOwnStyle.
 
-constexpr double kViewW = 1000;
 constexpr const char* kGameColours[] = {"#0072B2", "#D55E00", "#009E73", "#CC79A7", "#56B4E9"};
-
-// 1234567 as "1,234,567".
-std::string grouped(long long v) {
-  std::string digits = std::to_string(v < 0 ? -v : v);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return v < 0 ? "-" + out : out;
-}
-
-std::string dollars(double v) {
-  const auto whole = static_cast<long long>(v);
-  return whole < 0 ? "-$" + grouped(-whole) : "$" + grouped(whole);
-}
-
-// Money as an axis shows it: "$142.6M", "$950K", "$0".
-std::string compactDollars(double v) {
-  const char* sign = v < 0 ? "-$" : "$";
-  const double a = std::abs(v);
-  std::string s;
-  if (a >= 1e9) {
-    s = num(a / 1e9, 1) + "B";
-  } else if (a >= 1e6) {
-    s = num(a / 1e6, 1) + "M";
-  } else if (a >= 1e3) {
-    s = num(a / 1e3, 1) + "K";
-  } else {
-    return a == 0 ? "$0" : sign + num(a, 0);
-  }
-  const std::size_t dot = s.find(".0");
-  if (dot != std::string::npos && dot + 3 == s.size()) s.erase(dot, 2);  // "$150.0M" -> "$150M"
-  return sign + s;
-}
-
-// Round ticks over [lo, hi]: steps of 1, 2 or 5 times a power of ten,
-// about `count` of them, the first at or below lo, the last at or above hi.
-struct Ticks {
-  double first = 0, step = 1;
-  int count = 0;
-  int decimals = 0;
-  double at(int i) const { return first + step * i; }
-  double last() const { return at(count - 1); }
-};
-
-Ticks niceTicks(double lo, double hi, int count) {
-  if (!(hi > lo)) {
-    lo -= 1;
-    hi += 1;
-  }
-  const double rough = (hi - lo) / count;
-  const double power = std::pow(10, std::floor(std::log10(rough)));
-  double step = power;
-  for (double m : {1.0, 2.0, 5.0, 10.0}) {
-    step = m * power;
-    if (step >= rough) break;
-  }
-  Ticks t;
-  t.step = step;
-  t.first = std::floor(lo / step + 1e-9) * step;
-  t.count = static_cast<int>(std::ceil(hi / step - 1e-9) - std::floor(lo / step + 1e-9)) + 1;
-  t.decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
-  return t;
-}
 
 struct Series {
   std::string label;
@@ -139,84 +57,21 @@ struct Series {
   bool rival = false;
 };
 
-// How a chart tells its values: on the axis, and in a point's tooltip.
-struct ValueText {
-  std::string (*axis)(double v, int decimals);
-  std::string (*exact)(double v);
-};
-
-std::string plainAxis(double v, int decimals) { return num(v, decimals); }
-std::string plainExact(double v) { return shortestText(static_cast<float>(v)); }
-std::string moneyAxis(double v, int /*decimals*/) { return compactDollars(v); }
-std::string moneyExact(double v) { return dollars(v); }
-
-// The show axis shared by every chart: x of a show (numbered from 1),
-// with round show ticks and a mark where each year (or game) begins.
-class ShowAxis {
- public:
-  // `spans`: each show a span of the axis, show k ending at x(k); else each
-  // show a point, show 1 at the left end and the last at the right.
-  ShowAxis(const Almanac& a, double left, double right, bool spans)
-      : a_(a), left_(left), right_(right), spans_(spans) {}
-
-  double x(double show) const {
-    const double n = static_cast<double>(a_.shows.size());
-    if (spans_) return left_ + (right_ - left_) * std::clamp(show, 0.0, n) / std::max(1.0, n);
-    return n <= 1 ? left_ : left_ + (right_ - left_) * (show - 1) / (n - 1);
+// The show axis of the almanac's charts: a mark where each year or game
+// begins, labelled with the year ("game 2, 2003" where a game begins).
+ShowAxis showAxis(const Almanac& a, double left, double right, bool spans) {
+  std::vector<chart::AxisMark> marks;
+  for (std::size_t i = 0; i < a.shows.size(); ++i) {
+    const ShowFact& s = a.shows[i];
+    const bool starts = i == 0 || s.year != a.shows[i - 1].year || s.game != a.shows[i - 1].game;
+    if (!starts) continue;
+    const bool newGame = i > 0 && s.game != a.shows[i - 1].game;
+    marks.push_back({i, newGame,
+                     (newGame ? "game " + std::to_string(s.game) + ", " : std::string()) +
+                         shortestText(s.year)});
   }
-  // Where the show at index i (from 0) begins.
-  double begins(std::size_t i) const { return x(static_cast<double>(spans_ ? i : i + 1)); }
-
-  // Grid lines and labels from y = top to y = bottom; labels below bottom.
-  std::string draw(double top, double bottom) const {
-    std::string svg;
-    const std::size_t n = a_.shows.size();
-    if (n == 0) return svg;
-    // Year marks: a light line and the year, each label clear of the one before.
-    double lastLabel = -1e9;
-    for (std::size_t i = 0; i < n; ++i) {
-      const ShowFact& s = a_.shows[i];
-      const bool starts =
-          i == 0 || s.year != a_.shows[i - 1].year || s.game != a_.shows[i - 1].game;
-      if (!starts) continue;
-      const double at = begins(i);
-      const bool newGame = i > 0 && s.game != a_.shows[i - 1].game;
-      svg += "<line class=\"" + std::string(newGame ? "game" : "year") + "\" x1=\"" + num(at, 1) +
-             "\" x2=\"" + num(at, 1) + "\" y1=\"" + num(top, 1) + "\" y2=\"" + num(bottom + 30, 1) +
-             "\"></line>";
-      const std::string label =
-          (newGame ? "game " + std::to_string(s.game) + ", " : std::string()) +
-          shortestText(s.year);
-      const double width = 7.0 * static_cast<double>(label.size());
-      if (at - lastLabel > width + 8 && at + width <= kViewW - 4) {
-        svg += "<text class=\"year\" x=\"" + num(at + 3, 1) + "\" y=\"" + num(bottom + 30, 1) +
-               "\">" + label + "</text>";
-        lastLabel = at;
-      }
-    }
-    // Show ticks.
-    const Ticks t = niceTicks(1, static_cast<double>(n), 8);
-    for (int i = 0; i < t.count; ++i) {
-      const double show = std::max(1.0, t.at(i));
-      if (t.at(i) > static_cast<double>(n)) break;
-      const double at = x(show);
-      svg += "<line class=\"tick\" x1=\"" + num(at, 1) + "\" x2=\"" + num(at, 1) + "\" y1=\"" +
-             num(bottom, 1) + "\" y2=\"" + num(bottom + 4, 1) + "\"></line>";
-      svg += "<text class=\"tick\" text-anchor=\"middle\" x=\"" + num(at, 1) + "\" y=\"" +
-             num(bottom + 15, 1) + "\">" + num(show, 0) + "</text>";
-    }
-    // The axis's own words, in the margin left of its two rows.
-    svg += "<text class=\"axis\" text-anchor=\"end\" x=\"" + num(left_ - 6, 1) + "\" y=\"" +
-           num(bottom + 15, 1) + "\">show</text><text class=\"axis\" text-anchor=\"end\" x=\"" +
-           num(left_ - 6, 1) + "\" y=\"" + num(bottom + 30, 1) + "\">year</text>";
-    return svg;
-  }
-
- private:
-  const Almanac& a_;
-  double left_, right_;
-  bool spans_;
-};
+  return {a.shows.size(), std::move(marks), left, right, spans};
+}
 
 // Past this many shows the rival's line would fill its range with ups and
 // downs; it is drawn as a light band instead, from its lowest to its highest
@@ -283,19 +138,13 @@ std::string lineChart(const Almanac& a, const std::string& title, std::vector<Se
     }
   }
   const Ticks t = niceTicks(lo, hi, 5);
-  const double y0 = t.first, y1 = t.last();
-  auto y = [&](double v) { return kBottom - (kBottom - kTop) * (v - y0) / (y1 - y0); };
-  const ShowAxis axis(a, kLeft, kRight, false);
+  const chart::ValueScale scale{t.first, t.last(), kTop, kBottom};
+  auto y = [&](double v) { return scale.y(v); };
+  const ShowAxis axis = showAxis(a, kLeft, kRight, false);
   std::string svg = "<svg class=\"chart\" viewBox=\"0 0 " + num(kViewW, 0) + " " + num(kH, 0) +
                     "\" role=\"img\" aria-label=\"" + esc(title) + "\"><title>" + esc(title) +
                     "</title>";
-  for (int i = 0; i < t.count; ++i) {
-    const double at = y(t.at(i));
-    svg += "<line class=\"grid\" x1=\"" + num(kLeft, 0) + "\" x2=\"" + num(kRight, 0) + "\" y1=\"" +
-           num(at, 1) + "\" y2=\"" + num(at, 1) + "\"></line>";
-    svg += "<text class=\"tick\" text-anchor=\"end\" x=\"" + num(kLeft - 6, 0) + "\" y=\"" +
-           num(at + 4, 1) + "\">" + text.axis(t.at(i), t.decimals) + "</text>";
-  }
+  svg += chart::valueGrid(t, scale, kLeft, kRight, text);
   svg += axis.draw(kTop, kBottom);
   svg += "<line class=\"axis\" x1=\"" + num(kLeft, 0) + "\" x2=\"" + num(kRight, 0) + "\" y1=\"" +
          num(kBottom, 0) + "\" y2=\"" + num(kBottom, 0) + "\"></line>";
@@ -368,7 +217,7 @@ std::string reignChart(const Almanac& a) {
   // A heading row before each game's champions.
   double y = kTop;
   std::string body;
-  const ShowAxis axis(a, kLeft, kRight, true);
+  const ShowAxis axis = showAxis(a, kLeft, kRight, true);
   const double shows = static_cast<double>(a.shows.size());
   int game = 0;
   for (const Row& row : rows) {
@@ -453,7 +302,8 @@ void charts(std::string& h, const Almanac& a) {
     rating.values.push_back(s.rating);
     rival.values.push_back(s.rivalRating);
   }
-  const ValueText plain{plainAxis, plainExact}, cash{moneyAxis, moneyExact};
+  const ValueText& plain = chart::kPlainValues;
+  const ValueText& cash = chart::kMoneyValues;
   h += "<h2>Money after each show</h2><div class=\"plot\">" +
        lineChart(a, "money after each show", {money}, cash) + "</div>";
   h += "<h2>Popularity after each show</h2><div class=\"plot\">" +
@@ -535,8 +385,8 @@ std::string almanacHtml(const Almanac& a) {
       "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width\">"
       "<title>ZKP almanac: " +
-      promoter + "</title><style>" + kStyle + "</style></head><body><h1>ZKP almanac of promoter " +
-      promoter + "</h1>";
+      promoter + "</title><style>" + chart::kBaseStyle + kLineStyle + chart::kAxisStyle +
+      kOwnStyle + "</style></head><body><h1>ZKP almanac of promoter " + promoter + "</h1>";
   if (a.shows.empty()) {
     h += "<p>No show was run.</p>";
   } else {

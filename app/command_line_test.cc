@@ -205,8 +205,8 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
       "  -h, --help ",       "  --version ",     "  --html FILE ",
       "  --json FILE ",      "  --careers N ",   "  --years Y ",
       "  --strategy NAMES ", "  --seed S ",      "  --threads T ",
-      "  --shard I/N ",      "  --json FILE ",   "  --csv FILE ",
-      "  --career K "};
+      "  --shard I/N ",      "  --json FILE ",   "  --html FILE ",
+      "  --csv FILE ",       "  --career K "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];

@@ -22,6 +22,7 @@
 #include "replay/journal_file.h"
 #include "sim/bot.h"
 #include "sim/career.h"
+#include "sim/html.h"
 #include "sim/json.h"
 #include "sim/run.h"
 #include "sim/strategies.h"
@@ -148,22 +149,27 @@ class GrowingFile {
 
 std::optional<std::string> refusedOutputs(const SimulateOptions& o) {
   for (const auto& [path, what] :
-       {std::pair{&o.jsonPath, "the JSON"}, std::pair{&o.csvPath, "the CSV"}}) {
+       {std::pair{&o.jsonPath, "the JSON"}, std::pair{&o.htmlPath, "the web page"},
+        std::pair{&o.csvPath, "the CSV"}}) {
     if (!*path || **path == "-") continue;
     if (auto refusal = outputRefusal(**path, what)) return refusal;
   }
   return std::nullopt;
 }
 
-// The outputs of a run's figures: the JSON and the text (unless the JSON
-// takes standard output).
+// The outputs of a run's figures: the JSON, the web page and the text
+// (unless one of the others takes standard output).
 int writeFigures(const SimulateOptions& o, const sim::Settings& settings,
                  const sim::Outcome& outcome) {
   if (o.jsonPath) {
     const std::string json = sim::figuresJson(settings, outcome, version());
     if (auto error = writeFileWhole(*o.jsonPath, json, "the JSON")) return failed(*error);
   }
-  if (o.jsonPath != "-") {
+  if (o.htmlPath) {
+    const std::string html = sim::figuresHtml(settings, outcome);
+    if (auto error = writeFileWhole(*o.htmlPath, html, "the web page")) return failed(*error);
+  }
+  if (o.jsonPath != "-" && o.htmlPath != "-") {
     if (auto error = writeFileWhole("-", sim::summaryText(settings, outcome), "the summary")) {
       return failed(*error);
     }

@@ -19,6 +19,7 @@ enum class Sim : std::uint8_t {
   Threads,
   Shard,
   Json,
+  Html,
   Csv,
   Career,
   Journal
@@ -29,7 +30,7 @@ struct SimOption {
   Sim option;
 };
 
-constexpr std::array<SimOption, 10> kSimOptions{{
+constexpr std::array<SimOption, 11> kSimOptions{{
     {"--careers", Sim::Careers},
     {"--years", Sim::Years},
     {"--strategy", Sim::Strategy},
@@ -37,6 +38,7 @@ constexpr std::array<SimOption, 10> kSimOptions{{
     {"--threads", Sim::Threads},
     {"--shard", Sim::Shard},
     {"--json", Sim::Json},
+    {"--html", Sim::Html},
     {"--csv", Sim::Csv},
     {"--career", Sim::Career},
     {"--journal", Sim::Journal},
@@ -139,6 +141,7 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value, Sim
     case Sim::Strategy: return strategiesOf(value, out);
     case Sim::Shard: return shardOf(value, out);
     case Sim::Json: out.jsonPath = std::string(value); break;
+    case Sim::Html: out.htmlPath = std::string(value); break;
     case Sim::Csv: out.csvPath = std::string(value); break;
     case Sim::Journal: out.journalPath = std::string(value); break;
   }
@@ -148,7 +151,10 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value, Sim
 // Outputs that would overwrite one another, options that do not go together.
 std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   std::vector<std::pair<std::string_view, const std::optional<std::string>*>> outputs{
-      {"--json", &o.jsonPath}, {"--csv", &o.csvPath}, {"--journal", &o.journalPath}};
+      {"--json", &o.jsonPath},
+      {"--html", &o.htmlPath},
+      {"--csv", &o.csvPath},
+      {"--journal", &o.journalPath}};
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (*outputs[i].second && *outputs[j].second && **outputs[i].second == **outputs[j].second) {
@@ -162,10 +168,10 @@ std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   if (o.career.has_value() != o.journalPath.has_value()) {
     return errorLine("'--career' and '--journal' go together");
   }
-  if (o.career && (o.jsonPath || o.csvPath || o.shards > 1 || o.threads)) {
+  if (o.career && (o.jsonPath || o.htmlPath || o.csvPath || o.shards > 1 || o.threads)) {
     return errorLine(
-        "'--career' writes one journal: no '--json', '--csv', '--shard' or "
-        "'--threads' with it");
+        "'--career' writes one journal: no '--json', '--html', '--csv', '--shard' "
+        "or '--threads' with it");
   }
   if (o.career && o.strategies.size() > 1) return errorLine("'--career' takes one strategy");
   if (o.merge && o.mergePaths.empty()) {
@@ -209,7 +215,8 @@ std::variant<SimulateOptions, std::string> parseSimulate(std::span<const std::st
     const auto index = static_cast<std::size_t>(option - kSimOptions.data());
     if (seen[index]) return errorLine("option " + quoted(name) + " given more than once");
     seen[index] = true;
-    if (out.merge && option->option != Sim::Json && option->option != Sim::Csv) {
+    if (out.merge && option->option != Sim::Json && option->option != Sim::Html &&
+        option->option != Sim::Csv) {
       return errorLine("option " + quoted(name) + " does not go with merge");
     }
     std::string_view value;

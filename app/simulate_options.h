@@ -2,9 +2,9 @@
 // The command line of `zkp simulate`, after the word simulate:
 //   zkp simulate [--careers N] [--years Y] [--strategy NAME[,NAME...] | list]
 //                [--seed S] [--threads T] [--shard I/N]
-//                [--json FILE] [--csv FILE]
+//                [--json FILE] [--html FILE] [--csv FILE]
 //   zkp simulate --career K --journal FILE [--strategy NAME] [--seed S] [--years Y]
-//   zkp simulate merge A.json B.json ... [--json FILE] [--csv FILE]
+//   zkp simulate merge A.json B.json ... [--json FILE] [--html FILE] [--csv FILE]
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +24,7 @@ struct SimulateOptions {
   std::uint64_t seed = 1;
   std::optional<int> threads;  // nullopt: one for each processor
   int shard = 1, shards = 1;
-  std::optional<std::string> jsonPath, csvPath;
+  std::optional<std::string> jsonPath, htmlPath, csvPath;  // '-': standard output, not --csv
   std::optional<std::int64_t> career;  // with --journal: the one career to write
   std::optional<std::string> journalPath;
   std::vector<std::string> mergePaths;  // zkp simulate merge: the shards' JSON files

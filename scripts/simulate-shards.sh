@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A simulation played whole and in four shards through GNU parallel, the
-# shards merged: the merge must give the whole run's text, JSON and CSV
-# byte for byte.
+# shards merged: the merge must give the whole run's text, JSON, CSV and
+# web page byte for byte.
 #   scripts/simulate-shards.sh BINARY [DIR]
 # DIR (default: a fresh temporary one, removed after) holds the outputs.
 set -euo pipefail
@@ -16,12 +16,12 @@ else
 fi
 cd "$dir"
 run=(simulate --careers 40 --years 2 --strategy random,stars,campaigns --seed 23)
-"$zkp" "${run[@]}" --json whole.json --csv whole.csv >whole.txt
+"$zkp" "${run[@]}" --json whole.json --csv whole.csv --html whole.html >whole.txt
 parallel --halt now,fail=1 "$zkp" "${run[@]}" --shard {}/4 --json s{}.json --csv s{}.csv \
   '>' s{}.txt ::: 1 2 3 4
 "$zkp" simulate merge s4.json s2.json s3.json s1.json --json merged.json --csv merged.csv \
-  >merged.txt
-for kind in txt json csv; do
+  --html merged.html >merged.txt
+for kind in txt json csv html; do
   if ! cmp -s "whole.$kind" "merged.$kind"; then
     echo "simulate-shards: the merged $kind differs from the whole run's:" >&2
     diff "whole.$kind" "merged.$kind" | head -20 >&2

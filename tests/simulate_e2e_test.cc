@@ -35,11 +35,15 @@ TEST(SimulateE2e, BadCommandLinesWriteNothing) {
       {"--shard", "5/4"},
       {"--shard", "2/0"},
       {"--json", "a.json", "--csv", "a.json"},
+      {"--json", "-", "--html", "-"},
+      {"--html", "a.json", "--json", "a.json"},
       {"--career", "3"},
       {"--career", "3", "--journal", "c.zkj", "--json", "b.json"},
+      {"--career", "3", "--journal", "c.zkj", "--html", "b.json"},
       {"--frames", "x"},
       {"merge"},
       {"merge", "s1.json", "--json", "s1.json"},
+      {"merge", "s1.json", "--html", "s1.json"},
       {"merge", "s1.json", "--json", "b.json"},
       {"merge", "missing.json"},
   };
@@ -61,15 +65,16 @@ TEST(SimulateE2e, BadCommandLinesWriteNothing) {
 
 // The outputs of one run, read back.
 struct Outputs {
-  std::string text, json, csv;
+  std::string text, json, csv, html;
 };
 
 Outputs simulate(const std::string& dir, std::vector<std::string> args) {
   args.insert(args.begin(), "simulate");
-  args.insert(args.end(), {"--json", "run.json", "--csv", "run.csv"});
+  args.insert(args.end(), {"--json", "run.json", "--csv", "run.csv", "--html", "run.html"});
   const RunResult r = runZkp(args, "", dir);
   EXPECT_EQ(r.status, 0) << r.err;
-  return {r.out, readFile(dir + "/run.json"), readFile(dir + "/run.csv")};
+  return {r.out, readFile(dir + "/run.json"), readFile(dir + "/run.csv"),
+          readFile(dir + "/run.html")};
 }
 
 const std::vector<std::string> kRun = {"--careers",        "6",      "--strategy",
@@ -86,6 +91,7 @@ TEST(SimulateE2e, SameBytesWhateverTheThreadsAndShards) {
   EXPECT_EQ(a.text, b.text);
   EXPECT_EQ(a.json, b.json);
   EXPECT_EQ(a.csv, b.csv);
+  EXPECT_EQ(a.html, b.html);
   EXPECT_NE(a.text.find("random"), std::string::npos);
   EXPECT_EQ(std::count(a.csv.begin(), a.csv.end(), '\n'), 1 + 2 * 6);
 
@@ -100,16 +106,104 @@ TEST(SimulateE2e, SameBytesWhateverTheThreadsAndShards) {
     merge.push_back(name + ".json");
   }
   std::reverse(merge.begin() + 2, merge.end());  // any order
-  merge.insert(merge.end(), {"--json", "m.json", "--csv", "m.csv"});
+  merge.insert(merge.end(), {"--json", "m.json", "--csv", "m.csv", "--html", "m.html"});
   const RunResult m = runZkp(merge, "", dir);
   ASSERT_EQ(m.status, 0) << m.err;
   EXPECT_EQ(m.out, a.text);
   EXPECT_EQ(readFile(dir + "/m.json"), a.json);
   EXPECT_EQ(readFile(dir + "/m.csv"), a.csv);
+  EXPECT_EQ(readFile(dir + "/m.html"), a.html);
 
-  const RunResult toStdout = runZkp({"simulate", "--careers", "2", "--json", "-"}, "", dir);
-  EXPECT_EQ(toStdout.status, 0);
-  EXPECT_TRUE(toStdout.out.starts_with("{\n  \"format\": \"zkp-simulate 1\""));
+  // '-': the output on standard output, in place of the text.
+  const std::vector<std::pair<std::string, std::string>> toStdout = {
+      {"--json", "{\n  \"format\": \"zkp-simulate 1\""}, {"--html", "<!DOCTYPE html>\n"}};
+  for (const auto& [option, start] : toStdout) {
+    const RunResult r = runZkp({"simulate", "--careers", "2", option, "-"}, "", dir);
+    EXPECT_EQ(r.status, 0) << option;
+    EXPECT_TRUE(r.out.starts_with(start)) << r.out.substr(0, 200);
+    EXPECT_EQ(r.out.find("Careers"), std::string::npos) << option << ": the text as well";
+  }
+}
+
+// The JSON's part for one strategy: from its name to the next strategy's.
+std::string strategyPart(const std::string& json, const std::string& name) {
+  const std::size_t from = json.find("{\"name\": \"" + name + "\"");
+  if (from == std::string::npos) return "";
+  return json.substr(from, json.find("{\"name\": ", from + 1) - from);
+}
+
+// The five percentiles of a measure after show `show`, as the JSON has
+// them: "P5 7, P25 7.5, ..." with `money` as dollars with separators.
+std::string percentilesAfter(const std::string& part, int show, const std::string& measure,
+                             bool money) {
+  const std::size_t at = part.find("{\"show\": " + std::to_string(show) + ", ");
+  const std::size_t of = part.find("\"" + measure + "\": {", at);
+  std::smatch m;
+  const std::string rest = part.substr(of, 400);
+  if (at == std::string::npos || of == std::string::npos ||
+      !std::regex_search(rest, m,
+                         std::regex(R"("P5": ([-0-9.e+]+), "P25": ([-0-9.e+]+), )"
+                                    R"("P50": ([-0-9.e+]+), "P75": ([-0-9.e+]+), )"
+                                    R"("P95": ([-0-9.e+]+)\})"))) {
+    return "(not in the JSON)";
+  }
+  std::string out;
+  const char* names[] = {"P5", "P25", "P50", "P75", "P95"};
+  for (int i = 0; i < 5; ++i) {
+    std::string value = m[i + 1].str();
+    if (money) {
+      for (int digit = static_cast<int>(value.size()) - 3; digit > 0; digit -= 3) {
+        value.insert(static_cast<std::size_t>(digit), ",");
+      }
+      value.insert(0, "$");
+    }
+    out += i == 0 ? "" : ", ";
+    out += names[i];
+    out += " " + value;
+  }
+  return out;
+}
+
+std::size_t countOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// The web page stands alone and tells the figures that the JSON holds:
+// the share still in the first game, and the percentiles of the fans.
+TEST(SimulateE2e, WebPageShowsTheRunsFigures) {
+  const std::string dir = makeTempDir();
+  const Outputs run = simulate(
+      dir, {"--careers", "12", "--years", "2", "--strategy", "random,stars", "--seed", "3"});
+  const std::string& page = run.html;
+  ASSERT_TRUE(page.starts_with("<!DOCTYPE html>")) << page.substr(0, 200);
+  for (const char* fetched : {"http:", "https:", "src=", "<link", "@import", "url("}) {
+    EXPECT_EQ(page.find(fetched), std::string::npos) << fetched;
+  }
+  // the survival chart, a fan of each measure for each strategy, the histogram
+  EXPECT_EQ(countOf(page, "<svg class=\"chart\""), 1U + 2 * 2 + 1);
+  for (const std::string name : {"random", "stars"}) {
+    SCOPED_TRACE(name);
+    const std::string part = strategyPart(run.json, name);
+    std::smatch last;
+    ASSERT_TRUE(std::regex_search(part, last, std::regex(R"(\{"show": 216, "inGame": ([0-9]+))")));
+    EXPECT_NE(page.find(name + ", after show 216 (year 2): "), std::string::npos);
+    EXPECT_NE(page.find("still in the first game (" + last[1].str() + " of 12)"),
+              std::string::npos);
+    for (const int show : {1, 109, 216}) {  // hover points: every other show, and the last
+      for (const auto& [measure, money] : {std::pair{"popularity", false}, {"money", true}}) {
+        const std::string tip = percentilesAfter(part, show, measure, money);
+        EXPECT_NE(page.find(name + ", after show " + std::to_string(show) + " (year " +
+                            (show > 108 ? "2" : "1") + "), "),
+                  std::string::npos)
+            << show;
+        EXPECT_NE(page.find(tip + "</title>"), std::string::npos) << measure << " " << tip;
+      }
+    }
+  }
 }
 
 // The one career of a strategy the JSON names as its best or worst.

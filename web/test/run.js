@@ -521,6 +521,24 @@ test('tells a damaged or foreign link once, replays and keeps nothing, and offer
 
 // ---- the almanac's web page -------------------------------------------------
 
+// The chart texts that stand out of their chart's rendered box, named.
+async function cutLabels(page) {
+  return page.evaluate(() => {
+    const cut = [];
+    for (const svg of document.querySelectorAll('svg.chart')) {
+      const box = svg.getBoundingClientRect();
+      for (const t of svg.querySelectorAll('text')) {
+        const b = t.getBoundingClientRect();
+        if (b.left < box.left - 0.5 || b.right > box.right + 0.5 || b.top < box.top - 0.5 ||
+            b.bottom > box.bottom + 0.5) {
+          cut.push(`"${t.textContent}" in ${svg.getAttribute('aria-label')}`);
+        }
+      }
+    }
+    return cut;
+  });
+}
+
 const kZkp = join(kRoot, 'build/test/app/zkp');  // the terminal program
 
 // `zkp almanac NAME --html almanac.html` on `journal`: its status, the page
@@ -560,23 +578,12 @@ test("the almanac's charts keep every label whole at any width", async ({ page, 
   for (const width of [360, 412, 768, 1024, 1280, 1920]) {
     await page.setViewportSize({ width, height: 900 });
     await page.goto(`${url}/fixtures/almanac.html`);
+    const cut = await cutLabels(page);
     const found = await page.evaluate(() => {
-      const cut = [];
       const charts = [...document.querySelectorAll('svg.chart')];
-      for (const svg of charts) {
-        const box = svg.getBoundingClientRect();
-        for (const t of svg.querySelectorAll('text')) {
-          const b = t.getBoundingClientRect();
-          if (b.left < box.left - 0.5 || b.right > box.right + 0.5 || b.top < box.top - 0.5 ||
-              b.bottom > box.bottom + 0.5) {
-            cut.push(`"${t.textContent}" in ${svg.getAttribute('aria-label')}`);
-          }
-        }
-      }
       const money = charts.find((svg) => svg.getAttribute('aria-label').startsWith('money'));
       return {
         charts: charts.length,
-        cut,
         moneyTicks: [...money.querySelectorAll('text.tick[text-anchor="end"]')].map((t) => t.textContent),
         untitled: [...document.querySelectorAll('svg.chart circle, svg.reigns rect')]
           .filter((p) => !p.querySelector('title')).length,
@@ -585,7 +592,7 @@ test("the almanac's charts keep every label whole at any width", async ({ page, 
       };
     });
     check(found.charts === 4, `${width} px: ${found.charts} charts, not 4`);
-    check(found.cut.length === 0, `${width} px: labels cut: ${found.cut.join(', ')}`);
+    check(cut.length === 0, `${width} px: labels cut: ${cut.join(', ')}`);
     check(found.moneyTicks.length >= 3 && found.moneyTicks.every((t) => /^-?\$\d+(\.\d)?[KMB]?$/.test(t)),
           `${width} px: the money axis reads ${found.moneyTicks.join(' ')}`);
     check(found.untitled === 0, `${width} px: ${found.untitled} points without a tooltip`);
@@ -743,6 +750,52 @@ test('a new build is what the next visit gets, and then what is kept offline', a
   } finally {
     await server.close();
     rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+// ---- the simulator's web page -------------------------------------------------
+
+test("the simulation's charts keep every label whole at any width", async ({ page, url }) => {
+  const dir = mkdtempSync(join(tmpdir(), 'zkp-simulate-'));
+  const strategies = ['random', 'stars', 'stars-narrated', 'campaigns', 'frugal'];
+  const run = spawnSync(kZkp,
+                        ['simulate', '--careers', '20', '--years', '2', '--strategy', strategies.join(','),
+                         '--html', 'odds.html'], { cwd: dir, encoding: 'utf8' });
+  check(run.status === 0, `zkp simulate: ${run.stderr}`);
+  writeFileSync(join(fixtures, 'odds.html'), readFileSync(join(dir, 'odds.html')));
+  rmSync(dir, { recursive: true, force: true });
+  for (const width of [360, 412, 768, 1024, 1280, 1920]) {
+    await page.setViewportSize({ width, height: 900 });
+    await page.goto(`${url}/fixtures/odds.html`);
+    const cut = await cutLabels(page);
+    const found = await page.evaluate(() => {
+      const charts = [...document.querySelectorAll('svg.chart')];
+      const label = (svg) => svg.getAttribute('aria-label');
+      const money = charts.filter((svg) => label(svg).startsWith('money'));
+      return {
+        charts: charts.map(label),
+        legend: [...charts[0].querySelectorAll('text.legend')].map((t) => t.textContent),
+        moneyTicks: money.flatMap((svg) => [...svg.querySelectorAll('text.tick[text-anchor="end"]')])
+          .map((t) => t.textContent),
+        untitled: [...document.querySelectorAll('svg.chart circle, svg.chart rect.bar')]
+          .filter((p) => !p.querySelector('title')).length,
+        colours: [...new Set([...charts[0].querySelectorAll('path.line')].map((p) => p.getAttribute('stroke')))],
+        moneyTip: document.querySelector('svg.chart[aria-label^="money"] circle title')?.textContent || '',
+        width: document.documentElement.scrollWidth,
+      };
+    });
+    check(cut.length === 0, `${width} px: labels cut: ${cut.join(', ')}`);
+    check(found.charts.length === 1 + 2 * strategies.length + 1,
+          `${width} px: the charts are ${found.charts.join('; ')}`);
+    check(JSON.stringify(found.legend) === JSON.stringify(strategies), `${width} px: the legend reads ${found.legend}`);
+    check(found.colours.length === strategies.length, `${width} px: line colours ${found.colours}`);
+    check(found.moneyTicks.length >= 3 * strategies.length &&
+          found.moneyTicks.every((t) => /^-?\$\d+(\.\d)?[KMB]?$/.test(t)),
+          `${width} px: the money axes read ${found.moneyTicks.join(' ')}`);
+    check(/: P5 \$\d{1,3}(,\d{3})+, P25 \$/.test(found.moneyTip), `${width} px: a money tooltip reads "${found.moneyTip}"`);
+    check(found.untitled === 0, `${width} px: ${found.untitled} points or bars without a tooltip`);
+    check(width < 640 || found.width <= width, `${width} px: the page is ${found.width} px wide`);
+    if (width === 1280) await page.screenshot({ path: join(kOut, 'simulate-1280.png'), fullPage: true });
   }
 });
 
