@@ -16,8 +16,10 @@
 # another run holds is waited for, up to five minutes (scripts/apt-get.sh).
 set -euo pipefail
 
-# python3 checks the almanac's pages, chromium shows its web page headless.
-packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev libvterm-dev pkg-config python3
+# nlohmann-json3-dev reads the simulator's shards back; python3 checks the
+# almanac's pages, chromium shows its web page headless.
+packages=(cmake ninja-build g++ make libgtest-dev libncurses-dev nlohmann-json3-dev libvterm-dev
+          pkg-config python3
           chromium
           groff-base mandoc bash-completion unicode-data desktop-file-utils appstream)
 for extra in "$@"; do

@@ -1,12 +1,12 @@
 #include "sim/json.h"
 
-#include <charconv>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
+#include <limits>
 #include <map>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "almanac/shortest_float.h"
@@ -66,178 +66,88 @@ std::string named(const std::optional<Named>& n) {
   return "{\"career\": " + num(n->career) + ", \"popularity\": " + num(n->popularity) + "}";
 }
 
-// A JSON value, as far as the reader needs one.
-struct Value {
-  enum Kind : std::uint8_t { Null, Bool, Number, String, Array, Object } kind = Null;
-  std::string text;  // a number's or a string's
-  bool truth = false;
-  std::vector<Value> items;       // an array's, or an object's values
-  std::vector<std::string> keys;  // an object's keys, one for each of its items
+// The shards are read back with nlohmann's JSON (Debian's
+// nlohmann-json3-dev), its floats single-precision: a number with a
+// fraction is read by strtof, so that the shortest text of a float reads
+// back as that very float, as the figures were written.
+using Json = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, float>;
 
-  const Value* get(std::string_view key) const {
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-      if (keys[k] == key) return &items[k];
-    }
-    return nullptr;
-  }
-};
+constexpr auto kMostSigned = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
-class Parser {
- public:
-  explicit Parser(std::string_view text) : s_(text) {}
-
-  std::optional<Value> document() {
-    std::optional<Value> v = value(0);
-    space();
-    if (!v || i_ != s_.size()) return std::nullopt;
-    return v;
-  }
-
- private:
-  void space() {
-    while (i_ < s_.size() &&
-           (s_[i_] == ' ' || s_[i_] == '\n' || s_[i_] == '\t' || s_[i_] == '\r')) {
-      ++i_;
-    }
-  }
-  bool eat(char c) {
-    space();
-    if (i_ < s_.size() && s_[i_] == c) {
-      ++i_;
-      return true;
-    }
-    return false;
-  }
-  bool word(std::string_view w) {
-    if (s_.substr(i_, w.size()) != w) return false;
-    i_ += w.size();
+template <class T>
+bool fits(std::int64_t n) {
+  if constexpr (sizeof(T) < sizeof(std::int64_t)) {
+    return n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max();
+  } else {
     return true;
   }
-  std::optional<std::string> string() {
-    if (!eat('"')) return std::nullopt;
-    std::string out;
-    while (i_ < s_.size() && s_[i_] != '"') {
-      char c = s_[i_++];
-      if (c == '\\') {
-        if (i_ >= s_.size()) return std::nullopt;
-        c = s_[i_++];
-        if (c == 'u') {
-          if (i_ + 4 > s_.size()) return std::nullopt;
-          c = static_cast<char>(std::strtol(std::string(s_.substr(i_, 4)).c_str(), nullptr, 16));
-          i_ += 4;
-        } else if (c != '"' && c != '\\' && c != '/') {
-          return std::nullopt;
-        }
-      }
-      out += c;
-    }
-    if (i_ >= s_.size()) return std::nullopt;
-    ++i_;
-    return out;
-  }
-  std::optional<Value> value(int depth) {
-    if (depth > 16) return std::nullopt;
-    space();
-    if (i_ >= s_.size()) return std::nullopt;
-    Value v;
-    const char c = s_[i_];
-    if (c == '{') {
-      ++i_;
-      v.kind = Value::Object;
-      if (eat('}')) return v;
-      do {
-        auto key = string();
-        if (!key || !eat(':')) return std::nullopt;
-        auto item = value(depth + 1);
-        if (!item) return std::nullopt;
-        v.keys.push_back(std::move(*key));
-        v.items.push_back(std::move(*item));
-      } while (eat(','));
-      if (!eat('}')) return std::nullopt;
-    } else if (c == '[') {
-      ++i_;
-      v.kind = Value::Array;
-      if (eat(']')) return v;
-      do {
-        auto item = value(depth + 1);
-        if (!item) return std::nullopt;
-        v.items.push_back(std::move(*item));
-      } while (eat(','));
-      if (!eat(']')) return std::nullopt;
-    } else if (c == '"') {
-      auto text = string();
-      if (!text) return std::nullopt;
-      v.kind = Value::String;
-      v.text = std::move(*text);
-    } else if (word("null")) {
-    } else if (word("true") || word("false")) {
-      v.kind = Value::Bool;
-      v.truth = s_[i_ - 1] == 'e' && s_[i_ - 2] == 'u';
-    } else {
-      const std::size_t start = i_;
-      while (i_ < s_.size() &&
-             std::string_view("+-0123456789.eE").find(s_[i_]) != std::string_view::npos) {
-        ++i_;
-      }
-      if (i_ == start) return std::nullopt;
-      v.kind = Value::Number;
-      v.text = std::string(s_.substr(start, i_ - start));
-    }
-    return v;
-  }
-
-  std::string_view s_;
-  std::size_t i_ = 0;
-};
+}
 
 // Reads the values back; `ok` turns false at the first that does not fit.
 struct Reader {
   bool ok = true;
 
-  const Value& at(const Value& v, std::string_view key) {
-    static const Value kNull;
-    const Value* found = v.kind == Value::Object ? v.get(key) : nullptr;
-    if (found == nullptr) ok = false;
-    return found != nullptr ? *found : kNull;
-  }
-  template <class T>
-  T number(const Value& v) {
-    if (v.kind != Value::Number) {
+  const Json& at(const Json& v, const char* key) {
+    static const Json kNull;
+    const auto found = v.is_object() ? v.find(key) : v.end();
+    if (!v.is_object() || found == v.end()) {
       ok = false;
-      return T{};
+      return kNull;
     }
-    if constexpr (std::is_same_v<T, float>) {
-      char* end = nullptr;
-      const float f = std::strtof(v.text.c_str(), &end);
-      if (end != v.text.c_str() + v.text.size()) ok = false;
-      return f;
-    } else {
-      T n{};
-      const auto [end, ec] = std::from_chars(v.text.data(), v.text.data() + v.text.size(), n);
-      if (ec != std::errc{} || end != v.text.data() + v.text.size()) ok = false;
-      return n;
-    }
+    return *found;
+  }
+  // An array's items; none for anything else.
+  const Json& items(const Json& v) {
+    static const Json kNone = Json::array();
+    if (v.is_array()) return v;
+    ok = false;
+    return kNone;
   }
   template <class T>
-  T number(const Value& v, std::string_view key) {
+  T number(const Json& v) {
+    if constexpr (std::is_same_v<T, float>) {
+      if (v.is_number()) return v.get<float>();
+    } else if constexpr (std::is_unsigned_v<T>) {
+      static_assert(sizeof(T) == sizeof(std::uint64_t));
+      if (v.is_number_unsigned()) return v.get<T>();
+    } else if (v.is_number_integer() &&
+               !(v.is_number_unsigned() && v.get<std::uint64_t>() > kMostSigned)) {
+      const auto n = v.get<std::int64_t>();
+      if (fits<T>(n)) return static_cast<T>(n);
+    }
+    ok = false;
+    return T{};
+  }
+  template <class T>
+  T number(const Json& v, const char* key) {
     return number<T>(at(v, key));
   }
+  std::string text(const Json& v) {
+    if (v.is_string()) return v.get<std::string>();
+    ok = false;
+    return "";
+  }
+  bool truth(const Json& v) {
+    if (v.is_boolean()) return v.get<bool>();
+    ok = false;
+    return false;
+  }
   template <class T>
-  Histogram<T> histogram(const Value& v) {
+  Histogram<T> histogram(const Json& v) {
     Histogram<T> h;
-    const Value& values = at(v, "values");
-    for (const Value& pair : values.items) {
-      if (pair.items.size() != 2) {
+    for (const Json& pair : items(at(v, "values"))) {
+      if (!pair.is_array() || pair.size() != 2) {
         ok = false;
         continue;
       }
-      h.add(number<T>(pair.items[0]), number<std::int64_t>(pair.items[1]));
+      h.add(number<T>(pair[0]), number<std::int64_t>(pair[1]));
     }
     if (h.total != number<std::int64_t>(v, "count")) ok = false;
     return h;
   }
-  std::optional<Named> named(const Value& v) {
-    if (v.kind == Value::Null) return std::nullopt;
+  std::optional<Named> named(const Json& v) {
+    if (v.is_null()) return std::nullopt;
     return Named{number<float>(v, "popularity"), number<std::int64_t>(v, "career")};
   }
 };
@@ -287,24 +197,25 @@ std::string figuresJson(const Settings& settings, const Outcome& outcome,
 }
 
 std::variant<ReadRun, std::string> readFiguresJson(std::string_view text) {
-  const std::optional<Value> doc = Parser(text).document();
-  if (!doc) return std::string("not JSON");
+  const Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return std::string("not JSON");
   Reader r;
-  const Value& format = r.at(*doc, "format");
-  if (format.kind != Value::String || format.text != kFormat) {
+  const Json& format = r.at(doc, "format");
+  if (!format.is_string() || format.get<std::string>() != kFormat) {
     return std::string("not the JSON of zkp simulate (\"zkp-simulate 1\")");
   }
   ReadRun run;
-  run.version = r.at(*doc, "version").text;
-  const Value& args = r.at(*doc, "arguments");
+  run.version = r.text(r.at(doc, "version"));
+  const Json& args = r.at(doc, "arguments");
   run.settings.careers = r.number<std::int64_t>(args, "careers");
   run.settings.years = r.number<int>(args, "years");
   run.settings.seed = r.number<std::uint64_t>(args, "seed");
   run.settings.shard = r.number<int>(args, "shard");
   run.settings.shards = r.number<int>(args, "shards");
-  for (const Value& name : r.at(args, "strategies").items) {
-    const std::optional<int> index = strategyIndex(name.text);
-    if (!index) return "an unknown strategy '" + name.text + "'";
+  for (const Json& name : r.items(r.at(args, "strategies"))) {
+    const std::string known = r.text(name);
+    const std::optional<int> index = strategyIndex(known);
+    if (!index) return "an unknown strategy '" + known + "'";
     run.settings.strategies.push_back(*index);
   }
   if (!r.ok || run.settings.years < 1 || run.settings.years > 100 || run.settings.careers < 1 ||
@@ -312,26 +223,25 @@ std::variant<ReadRun, std::string> readFiguresJson(std::string_view text) {
       run.settings.shard > run.settings.shards || run.settings.strategies.empty()) {
     return std::string("its arguments do not fit");
   }
-  run.outcome.partial = r.at(*doc, "partial").truth;
+  run.outcome.partial = r.truth(r.at(doc, "partial"));
   run.outcome.figures = Figures(run.settings.strategies.size(), run.settings.years);
-  const Value& list = r.at(*doc, "strategies");
-  if (list.items.size() != run.settings.strategies.size())
-    return std::string("its figures do not fit");
-  for (std::size_t i = 0; i < list.items.size(); ++i) {
-    const Value& v = list.items[i];
+  const Json& list = r.items(r.at(doc, "strategies"));
+  if (list.size() != run.settings.strategies.size()) return std::string("its figures do not fit");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const Json& v = list[i];
     StrategyTotals& s = run.outcome.figures.strategies[i];
     s.careers = r.number<std::int64_t>(v, "careers");
     s.shows = r.number<std::int64_t>(v, "shows");
     s.faults = r.number<std::int64_t>(v, "faults");
     s.best = r.named(r.at(v, "best"));
     s.worst = r.named(r.at(v, "worst"));
-    const Value& years = r.at(v, "years");
-    const Value& shows = r.at(v, "byShow");
-    if (years.items.size() != s.years.size() || shows.items.size() != s.perShow.size()) {
+    const Json& years = r.items(r.at(v, "years"));
+    const Json& shows = r.items(r.at(v, "byShow"));
+    if (years.size() != s.years.size() || shows.size() != s.perShow.size()) {
       return std::string("its figures do not fit");
     }
     for (std::size_t y = 0; y < s.years.size(); ++y) {
-      const Value& u = years.items[y];
+      const Json& u = years[y];
       YearTotals& t = s.years[y];
       t.inGame = r.number<std::int64_t>(u, "inGame");
       t.fired = r.number<std::int64_t>(u, "fired");
@@ -343,7 +253,7 @@ std::variant<ReadRun, std::string> readFiguresJson(std::string_view text) {
       t.titleChanges = r.histogram<std::int32_t>(r.at(u, "titleChanges"));
     }
     for (std::size_t k = 0; k < s.perShow.size(); ++k) {
-      const Value& u = shows.items[k];
+      const Json& u = shows[k];
       ShowTotals& t = s.perShow[k];
       t.inGame = r.number<std::int64_t>(u, "inGame");
       t.popularity = r.histogram<float>(r.at(u, "popularity"));

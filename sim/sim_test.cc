@@ -169,6 +169,12 @@ TEST(Json, RefusesWhatItDidNotWrite) {
       json.substr(0, json.size() / 2),
       std::string(json).replace(json.find("\"count\": 2"), 10, "\"count\": 3"),
       std::string(json).replace(json.find("\"stars\""), 7, "\"comets\""),
+      // each value of the kind it is read as
+      std::string(json).replace(json.find("\"careers\": 2"), 12, "\"careers\": 2.5"),
+      std::string(json).replace(json.find("\"faults\": 0"), 11, "\"faults\": \"0\""),
+      std::string(json).replace(json.find("\"partial\": false"), 16, "\"partial\": 0"),
+      std::string(json).replace(json.find("\"shard\": 1"), 10, "\"shard\": -1"),
+      std::string(json).replace(json.find("\"values\": ["), 11, "\"values\": 7, \"x\": ["),
   };
   for (const std::string& text : cases) {
     EXPECT_TRUE(std::holds_alternative<std::string>(readFiguresJson(text))) << text.substr(0, 80);
