@@ -383,6 +383,9 @@ async function replayLink(hash) {
   }
   replay('career-link.zkj', text);
 }
+// A link pasted into this tab changes only the fragment, which loads nothing.
+window.addEventListener('hashchange', () => say('The address has changed: reload the page to replay ' +
+                                                'the career of a link.'));
 
 // The almanac in a frame of the page (no script runs in it), with links to
 // open it in a tab of its own and to save it.

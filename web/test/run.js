@@ -455,6 +455,11 @@ test('copies a link to a career, which replays it elsewhere and plays on, the ke
   const code = link.slice(link.indexOf('#career=') + '#career='.length);
   check(gunzipSync(Buffer.from(code, 'base64url')).toString('utf8') === journal,
         "the link's journal is not the game's");
+  // Where the link changes only the fragment of the tab's address, nothing
+  // loads: the page says to reload.
+  await page.evaluate((hash) => { location.hash = hash; }, new URL(link).hash);
+  await page.waitForFunction(() => document.getElementById('message').textContent
+    .includes('reload the page to replay'), null, { timeout: 5000 });
 
   // Opened in a new page, the link replays the game to its end.
   const cli = runCli(['--replay', 'game.zkj', '--frames', '-'], { 'game.zkj': journal });
