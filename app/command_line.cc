@@ -5,13 +5,14 @@
 #include <cmath>
 #include <optional>
 
+#include "app/option_table.h"
 #include "console/concat.h"
 #include "console/decimal_value.h"
 
 namespace zkp {
 namespace {
 
-enum class Option {
+enum class Option : std::uint8_t {
   Script,
   Frames,
   Clock,
@@ -28,48 +29,47 @@ enum class Option {
   Version
 };
 
-// An option the command line knows: how it is spelt, which it is, and
-// whether a value follows it. An option may have two spellings (-h).
-struct KnownOption {
-  std::string_view name;
-  Option option;
-  bool takesValue;
-};
-
-constexpr std::array<KnownOption, 15> kKnownOptions{{
-    {"--script", Option::Script, true},
-    {"--frames", Option::Frames, true},
-    {"--clock", Option::Clock, true},
-    {"--journal", Option::Journal, true},
-    {"--resume", Option::Resume, true},
-    {"--repair", Option::Repair, false},
-    {"--replay", Option::Replay, true},
-    {"--speed", Option::Speed, true},
-    {"--cast", Option::Cast, true},
-    {"--plain", Option::Plain, false},
-    {"--bell", Option::Bell, false},
-    {"--pace", Option::Pace, true},
-    {"--help", Option::Help, false},
-    {"-h", Option::Help, false},
-    {"--version", Option::Version, false},
+// clang-format off
+constexpr std::array<OptionRow<Option>, 14> kGameOptions{{
+    {"--script", "", "FILE", Option::Script,
+     {"take the key presses from FILE ('-': standard input)"}},
+    {"--frames", "", "FILE", Option::Frames,
+     {"write screen frames to FILE ('-': standard output)"}},
+    {"--clock", "", "START[+STEP]", Option::Clock,
+     {"time of day START (HH:MM:SS.cc), +STEP hundredths a key"}},
+    {"--journal", "", "FILE", Option::Journal,
+     {"keep the game in FILE, a new journal, as it is played"}},
+    {"--resume", "", "FILE", Option::Resume,
+     {"replay the journal FILE, then play on, adding to it"}},
+    {"--repair", "", "", Option::Repair,
+     {"with --resume: drop a torn last line (a crash, a power",
+      "cut), keeping the journal as it was in FILE.torn"}},
+    {"--replay", "", "FILE", Option::Replay,
+     {"show the journal FILE at its pace; a key stops it",
+      "('-': standard input)"}},
+    {"--speed", "", "X", Option::Speed,
+     {"replay X times as fast as it was played (2, 0.5)"}},
+    {"--cast", "", "FILE", Option::Cast,
+     {"record the screen as an asciinema cast ('-': stdout)"}},
+    {"--plain", "", "", Option::Plain,
+     {"play in plain lines on standard output, answers read",
+      "as lines from standard input: for screen readers,",
+      "braille displays, dumb terminals and pipes"}},
+    {"--bell", "", "", Option::Bell,
+     {"with --plain: ring the bell (byte 7) as the game does"}},
+    {"--pace", "", "SECONDS", Option::Pace,
+     {"watch bouts hands-free: at each key wait of a narrated",
+      "bout, Enter is pressed SECONDS (0.05 to 10) after the",
+      "wait began, unless a key comes first; answers and",
+      "other waits are left to the player"}},
+    {"--help", "-h", "", Option::Help, {"show this help and exit"}},
+    {"--version", "", "", Option::Version, {"show the version and exit"}},
 }};
-constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Version) + 1;
+// clang-format on
 
-std::string errorLine(std::string_view what) {
-  return "zkp: " + std::string(what) + "; try 'zkp --help'";
-}
-
-std::string quoted(std::string_view text) { return concat({"'", text, "'"}); }
-
-const KnownOption* findOption(std::string_view name) {
-  for (const auto& entry : kKnownOptions) {
-    if (entry.name == name) return &entry;
-  }
-  return nullptr;
-}
-
-// A speed: digits with at most one decimal point, above 0 and at least the
-// smallest normal double. No exponent, sign, "inf" or "nan".
+// Returns the speed that `text` gives: digits with at most one decimal
+// point, above 0 and at least the smallest normal double (no exponent,
+// sign, "inf" or "nan"); nullopt for any other text.
 std::optional<double> parseSpeed(std::string_view text) {
   bool digit = false;
   bool point = false;
@@ -87,23 +87,25 @@ std::optional<double> parseSpeed(std::string_view text) {
   return d.value;
 }
 
-// A pace: seconds as --speed writes them, from 0.05 to 10; in milliseconds.
+// Returns the pace that `text` gives in milliseconds: seconds as --speed
+// writes them, from 0.05 to 10; nullopt for any other text.
 std::optional<int> parsePace(std::string_view text) {
   const std::optional<double> seconds = parseSpeed(text);
   if (!seconds || *seconds < 0.05 || *seconds > 10) return std::nullopt;
   return static_cast<int>(std::lround(*seconds * 1000));
 }
 
-// Stores one option's value; an error line when the value is malformed.
-std::optional<std::string> apply(Option option, std::string_view value, Options& out) {
-  switch (option) {
+// Stores one option's value; returns what is wrong with a malformed one.
+std::optional<std::string> apply(const OptionRow<Option>& row, std::string_view value,
+                                 Options& out) {
+  switch (row.id) {
     case Option::Script: out.scriptPath = std::string(value); break;
     case Option::Frames: out.framesPath = std::string(value); break;
     case Option::Clock:
       out.clock = parseClockSetting(value);
       if (!out.clock) {
-        return errorLine("malformed --clock value " + quoted(value) +
-                         " (expected HH:MM:SS.cc or HH:MM:SS.cc+STEP)");
+        return "malformed --clock value " + quoted(value) +
+               " (expected HH:MM:SS.cc or HH:MM:SS.cc+STEP)";
       }
       break;
     case Option::Journal: out.journalPath = std::string(value); break;
@@ -113,15 +115,15 @@ std::optional<std::string> apply(Option option, std::string_view value, Options&
     case Option::Speed:
       out.speed = parseSpeed(value);
       if (!out.speed) {
-        return errorLine("malformed --speed value " + quoted(value) +
-                         " (expected a number above 0, such as 2 or 0.5)");
+        return "malformed --speed value " + quoted(value) +
+               " (expected a number above 0, such as 2 or 0.5)";
       }
       break;
     case Option::Pace:
       out.paceMilliseconds = parsePace(value);
       if (!out.paceMilliseconds) {
-        return errorLine("malformed --pace value " + quoted(value) +
-                         " (expected seconds from 0.05 to 10, such as 1.5)");
+        return "malformed --pace value " + quoted(value) +
+               " (expected seconds from 0.05 to 10, such as 1.5)";
       }
       break;
     case Option::Repair: out.repair = true; break;
@@ -133,8 +135,8 @@ std::optional<std::string> apply(Option option, std::string_view value, Options&
   return std::nullopt;
 }
 
-// Options that make no sense together, and why.
-std::optional<std::string> checkCombination(const Options& o) {
+// Returns why options that make no sense together are refused, or nullopt.
+std::optional<std::string> checkCombination(Options& o) {
   struct Clash {
     bool given;
     std::string_view what;
@@ -165,169 +167,134 @@ std::optional<std::string> checkCombination(const Options& o) {
       {o.resumePath == "-", "option '--resume' needs a file, not '-'"},
   };
   for (const Clash& clash : clashes) {
-    if (clash.given) return errorLine(clash.what);
+    if (clash.given) return std::string(clash.what);
   }
   return std::nullopt;
 }
 
-// The options after the word almanac, each the file of one more page.
-struct AlmanacOption {
-  std::string_view name;
-  std::optional<std::string> Options::*path;
+// The game's command line takes no argument but its options.
+bool refuseArgument(std::string_view arg, Options&, std::optional<std::string>& error) {
+  if (arg.starts_with("-") && arg != "-") return false;
+  error = "unexpected argument " + quoted(arg);
+  return true;
+}
+
+constexpr Grammar<Option, Options> kGame{
+    .prefix = "zkp: ",
+    .options = kGameOptions,
+    .positional = refuseArgument,
+    .apply = apply,
+    .finish = checkCombination,
 };
 
-constexpr std::array<AlmanacOption, 2> kAlmanacOptions{{
-    {"--html", &Options::htmlPath},
-    {"--json", &Options::jsonPath},
+// The options after the word almanac, each the file of one more page.
+enum class AlmanacOption : std::uint8_t { Html, Json };
+
+constexpr std::array<OptionRow<AlmanacOption>, 2> kAlmanacOptions{{
+    {"--html",
+     "",
+     "FILE",
+     AlmanacOption::Html,
+     {"also a web page of it, with charts and every card",
+      "('-': standard output, in place of the text)"}},
+    {"--json",
+     "",
+     "FILE",
+     AlmanacOption::Json,
+     {"also the facts as JSON ('-': standard output, and", "then no text)"}},
 }};
 
-// zkp almanac JOURNAL [--html FILE] [--json FILE], after the word almanac.
-std::variant<Options, std::string> parseAlmanac(std::span<const std::string_view> args) {
-  Options out;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("-") || (arg == "-" && !out.almanacPath)) {
-      if (out.almanacPath) return errorLine("unexpected argument " + quoted(arg));
-      out.almanacPath = std::string(arg);
-      continue;
-    }
-    const std::size_t eq = arg.find('=');
-    const std::string_view name = arg.substr(0, eq);
-    std::optional<std::string>* target = nullptr;
-    for (const auto& entry : kAlmanacOptions) {
-      if (entry.name == name) target = &(out.*entry.path);
-    }
-    if (target == nullptr) return errorLine("option " + quoted(name) + " does not go with almanac");
-    if (*target) return errorLine("option " + quoted(name) + " given more than once");
-    std::string_view value;
-    if (eq != std::string_view::npos) {
-      value = arg.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    }
-    if (value.empty()) return errorLine("option " + quoted(name) + " needs a value");
-    *target = std::string(value);
+// The journal is the one argument that is not an option ('-' included,
+// once).
+bool takeJournal(std::string_view arg, Options& out, std::optional<std::string>& error) {
+  if (arg.starts_with("-") && !(arg == "-" && !out.almanacPath)) return false;
+  if (out.almanacPath) {
+    error = "unexpected argument " + quoted(arg);
+  } else {
+    out.almanacPath = std::string(arg);
   }
-  if (!out.almanacPath) return errorLine("almanac needs a journal: zkp almanac JOURNAL");
-  if (out.htmlPath == "-" && out.jsonPath == "-") {
-    return errorLine("'--html -' and '--json -' cannot both go to standard output");
-  }
-  return out;
+  return true;
 }
+
+std::optional<std::string> applyAlmanac(const OptionRow<AlmanacOption>& row, std::string_view value,
+                                        Options& out) {
+  (row.id == AlmanacOption::Html ? out.htmlPath : out.jsonPath) = std::string(value);
+  return std::nullopt;
+}
+
+std::optional<std::string> checkAlmanac(Options& out) {
+  if (!out.almanacPath) return "almanac needs a journal: zkp almanac JOURNAL";
+  if (out.htmlPath == "-" && out.jsonPath == "-") {
+    return "'--html -' and '--json -' cannot both go to standard output";
+  }
+  return std::nullopt;
+}
+
+constexpr Grammar<AlmanacOption, Options> kAlmanac{
+    .prefix = "zkp: ",
+    .options = kAlmanacOptions,
+    .equalsAfterOneDash = true,
+    .stranger = "does not go with almanac",
+    .positional = takeJournal,
+    .apply = applyAlmanac,
+    .finish = checkAlmanac,
+};
 
 }  // namespace
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
-  if (!args.empty() && args[0] == "almanac") return parseAlmanac(args.subspan(1));
+  Options out;
   if (!args.empty() && args[0] == "simulate") {
     auto simulate = parseSimulate(args.subspan(1));
     if (auto* error = std::get_if<std::string>(&simulate)) return *error;
-    Options out;
     out.simulate = std::get<SimulateOptions>(std::move(simulate));
     return out;
   }
-  Options out;
-  std::array<bool, kOptionCount> seen{};
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (!arg.starts_with("-") || arg == "-") {
-      return errorLine("unexpected argument " + quoted(arg));
-    }
-    const std::size_t eq = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-    const std::string_view name = arg.substr(0, eq);
-    const KnownOption* entry = findOption(name);
-    if (entry == nullptr) return errorLine("unknown option " + quoted(name));
-    bool& wasSeen = seen[static_cast<std::size_t>(entry->option)];
-    if (wasSeen) return errorLine("option " + quoted(name) + " given more than once");
-    wasSeen = true;
-    std::string_view value;
-    if (!entry->takesValue) {
-      if (eq != std::string_view::npos) {
-        return errorLine("option " + quoted(name) + " takes no value");
-      }
-    } else {
-      if (eq != std::string_view::npos) {
-        value = arg.substr(eq + 1);
-      } else if (i + 1 < args.size()) {
-        value = args[++i];
-      }
-      if (value.empty()) return errorLine("option " + quoted(name) + " needs a value");
-    }
-    if (auto error = apply(entry->option, value, out)) return *error;
+  const bool almanac = !args.empty() && args[0] == "almanac";
+  if (auto error = almanac ? parseCommandLine(kAlmanac, args.subspan(1), out)
+                           : parseCommandLine(kGame, args, out)) {
+    return *error;
   }
-  if (auto error = checkCombination(out)) return *error;
   return out;
 }
 
-std::vector<std::string_view> optionNames() { return namesOf(kKnownOptions); }
+std::vector<std::string_view> optionNames() { return namesOf(kGameOptions); }
 
 std::vector<std::string_view> almanacOptionNames() { return namesOf(kAlmanacOptions); }
 
 std::string helpText() {
-  return "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
-         "           [--journal FILE | --resume FILE [--repair] |\n"
-         "            --replay FILE [--speed X]] [--cast FILE] [--plain [--bell]]\n"
-         "           [--pace SECONDS]\n"
-         "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
-         "       zkp simulate [--careers N] [--years Y] [--strategy NAMES] [--seed S]\n"
-         "                    [--threads T] [--shard I/N] [--json FILE] [--html FILE]\n"
-         "                    [--csv FILE]\n"
-         "       zkp simulate --career K --journal FILE [--strategy NAME] [--seed S]\n"
-         "       zkp simulate merge A.json B.json ... [--json FILE] [--html FILE]\n"
-         "                          [--csv FILE]\n"
-         "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
-         "\n"
-         "  --script FILE         take the key presses from FILE ('-': standard input)\n"
-         "  --frames FILE         write screen frames to FILE ('-': standard output)\n"
-         "  --clock START[+STEP]  time of day START (HH:MM:SS.cc), +STEP hundredths a key\n"
-         "  --journal FILE        keep the game in FILE, a new journal, as it is played\n"
-         "  --resume FILE         replay the journal FILE, then play on, adding to it\n"
-         "  --repair              with --resume: drop a torn last line (a crash, a power\n"
-         "                        cut), keeping the journal as it was in FILE.torn\n"
-         "  --replay FILE         show the journal FILE at its pace; a key stops it\n"
-         "                        ('-': standard input)\n"
-         "  --speed X             replay X times as fast as it was played (2, 0.5)\n"
-         "  --cast FILE           record the screen as an asciinema cast ('-': stdout)\n"
-         "  --plain               play in plain lines on standard output, answers read\n"
-         "                        as lines from standard input: for screen readers,\n"
-         "                        braille displays, dumb terminals and pipes\n"
-         "  --bell                with --plain: ring the bell (byte 7) as the game does\n"
-         "  --pace SECONDS        watch bouts hands-free: at each key wait of a narrated\n"
-         "                        bout, Enter is pressed SECONDS (0.05 to 10) after the\n"
-         "                        wait began, unless a key comes first; answers and\n"
-         "                        other waits are left to the player\n"
-         "  -h, --help            show this help and exit\n"
-         "  --version             show the version and exit\n"
-         "\n"
-         "Frames and a cast go to standard output only where it is not the game's\n"
-         "terminal: in script mode, or in a replay without a terminal; never with\n"
-         "--plain, whose standard output is the game.\n"
-         "\n"
-         "zkp almanac replays the journal JOURNAL at once ('-': standard input) and\n"
-         "writes the career's history to standard output: games, years, the title\n"
-         "lineage, every wrestler's record, the best shows and matches, campaigns.\n"
-         "  --html FILE           also a web page of it, with charts and every card\n"
-         "                        ('-': standard output, in place of the text)\n"
-         "  --json FILE           also the facts as JSON ('-': standard output, and\n"
-         "                        then no text)\n"
-         "\n"
-         "zkp simulate lets bots play careers on every core, nothing drawn and no\n"
-         "card file written, and sums them up on standard output (SIMULATION in zkp(6)):\n"
-         "  --careers N           careers for each strategy (default 1000)\n"
-         "  --years Y             years a career plays at most (default 1)\n"
-         "  --strategy NAMES      the ways of playing, by commas (default stars);\n"
-         "                        'list' lists them\n"
-         "  --seed S              the seed the careers' clocks follow from (default 1)\n"
-         "  --threads T           threads to play on (default: one a processor)\n"
-         "  --shard I/N           play only the I-th of N shares of the careers\n"
-         "  --json FILE           also the figures as JSON ('-': standard output, and\n"
-         "                        then no text)\n"
-         "  --html FILE           also a web page of the figures, with charts ('-':\n"
-         "                        standard output, and then no text)\n"
-         "  --csv FILE            also one row for each career and year\n"
-         "  --career K            with --journal: play career K alone and keep it in\n"
-         "                        the journal FILE, for --replay and almanac\n"
-         "merge joins the shards' JSON files into the whole run's outputs.\n";
+  std::string help =
+      "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
+      "           [--journal FILE | --resume FILE [--repair] |\n"
+      "            --replay FILE [--speed X]] [--cast FILE] [--plain [--bell]]\n"
+      "           [--pace SECONDS]\n"
+      "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
+      "       zkp simulate [--careers N] [--years Y] [--strategy NAMES] [--seed S]\n"
+      "                    [--threads T] [--shard I/N] [--json FILE] [--html FILE]\n"
+      "                    [--csv FILE]\n"
+      "       zkp simulate --career K --journal FILE [--strategy NAME] [--seed S]\n"
+      "       zkp simulate merge A.json B.json ... [--json FILE] [--html FILE]\n"
+      "                          [--csv FILE]\n"
+      "Zenith Kombat Pro: book the shows of a wrestling promotion.\n"
+      "\n";
+  help += optionHelp(kGameOptions);
+  help +=
+      "\n"
+      "Frames and a cast go to standard output only where it is not the game's\n"
+      "terminal: in script mode, or in a replay without a terminal; never with\n"
+      "--plain, whose standard output is the game.\n"
+      "\n"
+      "zkp almanac replays the journal JOURNAL at once ('-': standard input) and\n"
+      "writes the career's history to standard output: games, years, the title\n"
+      "lineage, every wrestler's record, the best shows and matches, campaigns.\n";
+  help += optionHelp(kAlmanacOptions);
+  help +=
+      "\n"
+      "zkp simulate lets bots play careers on every core, nothing drawn and no\n"
+      "card file written, and sums them up on standard output (SIMULATION in zkp(6)):\n";
+  help += simulateOptionHelp();
+  help += "merge joins the shards' JSON files into the whole run's outputs.\n";
+  return help;
 }
 
 std::string versionText() { return "zkp " ZKP_VERSION "\n"; }

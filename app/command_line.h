@@ -64,22 +64,15 @@ struct Options {
 // journal and only --html and --json; '-' for both of them is refused too.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
-// Every option parseOptions takes, by name ("--script" ...), and those it
-// takes after the word almanac ("--html" ...). The --help text, the man page
-// and the shell completion each name exactly these.
+// Returns every option parseOptions takes, by name ("--script", "-h" ...);
+// almanacOptionNames those it takes after the word almanac ("--html" ...).
+// The --help text, the man page and the shell completion each name exactly
+// these.
 std::vector<std::string_view> optionNames();
-
-// The names of a table of options (entries with a `name`), in its order.
-template <class Table>
-std::vector<std::string_view> namesOf(const Table& table) {
-  std::vector<std::string_view> names;
-  names.reserve(table.size());
-  for (const auto& entry : table) names.push_back(entry.name);
-  return names;
-}
 std::vector<std::string_view> almanacOptionNames();
 
-// The text that --help and --version print, each ending in a line end.
+// Return the texts that --help and --version print, each ending in a line
+// end.
 std::string helpText();
 std::string versionText();
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <limits>
 
-#include "app/command_line.h"
+#include "app/option_table.h"
 #include "console/concat.h"
 #include "sim/strategies.h"
 
@@ -25,36 +25,36 @@ enum class Sim : std::uint8_t {
   Journal
 };
 
-struct SimOption {
-  std::string_view name;
-  Sim option;
-};
-
-constexpr std::array<SimOption, 11> kSimOptions{{
-    {"--careers", Sim::Careers},
-    {"--years", Sim::Years},
-    {"--strategy", Sim::Strategy},
-    {"--seed", Sim::Seed},
-    {"--threads", Sim::Threads},
-    {"--shard", Sim::Shard},
-    {"--json", Sim::Json},
-    {"--html", Sim::Html},
-    {"--csv", Sim::Csv},
-    {"--career", Sim::Career},
-    {"--journal", Sim::Journal},
+// clang-format off
+constexpr std::array<OptionRow<Sim>, 11> kSimOptions{{
+    {"--careers", "", "N", Sim::Careers, {"careers for each strategy (default 1000)"}},
+    {"--years", "", "Y", Sim::Years, {"years a career plays at most (default 1)"}},
+    {"--strategy", "", "NAMES", Sim::Strategy,
+     {"the ways of playing, by commas (default stars);", "'list' lists them"}},
+    {"--seed", "", "S", Sim::Seed,
+     {"the seed the careers' clocks follow from (default 1)"}},
+    {"--threads", "", "T", Sim::Threads,
+     {"threads to play on (default: one a processor)"}},
+    {"--shard", "", "I/N", Sim::Shard,
+     {"play only the I-th of N shares of the careers"}},
+    {"--json", "", "FILE", Sim::Json,
+     {"also the figures as JSON ('-': standard output, and", "then no text)"}},
+    {"--html", "", "FILE", Sim::Html,
+     {"also a web page of the figures, with charts ('-':", "standard output, and then no text)"}},
+    {"--csv", "", "FILE", Sim::Csv, {"also one row for each career and year"}},
+    {"--career", "", "K", Sim::Career,
+     {"with --journal: play career K alone and keep it in",
+      "the journal FILE, for --replay and almanac"}},
+    {"--journal", "", "FILE", Sim::Journal, {}},
 }};
+// clang-format on
 
 // The most years a run plays: a century of shows keeps its curves small.
 constexpr int kMostYears = 100;
 constexpr int kMostThreads = 4096;
 
-std::string errorLine(std::string_view what) {
-  return "zkp: simulate: " + std::string(what) + "; try 'zkp --help'";
-}
-
-std::string quoted(std::string_view text) { return concat({"'", text, "'"}); }
-
-// Decimal digits only, within [low, high].
+// Returns the number that `text` gives: decimal digits only, within
+// [low, high]; nullopt for any other text.
 std::optional<std::uint64_t> whole(std::string_view text, std::uint64_t low, std::uint64_t high) {
   std::uint64_t n = 0;
   if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
@@ -67,17 +67,21 @@ std::optional<std::uint64_t> whole(std::string_view text, std::uint64_t low, std
   return n;
 }
 
+// Stores in `out` the count that `value` gives, from 1 to `high`; returns
+// what is wrong with any other value.
 std::optional<std::string> count(std::string_view name, std::string_view value, std::uint64_t high,
                                  auto& out) {
   const auto n = whole(value, 1, high);
   if (!n) {
-    return errorLine(quoted(name) + " needs a whole number from 1 to " + std::to_string(high) +
-                     ", not " + quoted(value));
+    return quoted(name) + " needs a whole number from 1 to " + std::to_string(high) + ", not " +
+           quoted(value);
   }
   out = static_cast<std::remove_reference_t<decltype(out)>>(*n);
   return std::nullopt;
 }
 
+// Stores the strategies named by commas, or that they are to be listed;
+// returns what is wrong with an unknown or twice-named one.
 std::optional<std::string> strategiesOf(std::string_view value, SimulateOptions& out) {
   if (value == "list") {
     out.listStrategies = true;
@@ -87,11 +91,9 @@ std::optional<std::string> strategiesOf(std::string_view value, SimulateOptions&
     const std::size_t comma = value.find(',', start);
     const std::string_view name = value.substr(start, comma - start);
     const std::optional<int> index = sim::strategyIndex(name);
-    if (!index) {
-      return errorLine("unknown strategy " + quoted(name) + " (zkp simulate --strategy list)");
-    }
+    if (!index) return "unknown strategy " + quoted(name) + " (zkp simulate --strategy list)";
     for (int known : out.strategies) {
-      if (known == *index) return errorLine("strategy " + quoted(name) + " named twice");
+      if (known == *index) return "strategy " + quoted(name) + " named twice";
     }
     out.strategies.push_back(*index);
     if (comma == std::string_view::npos) return std::nullopt;
@@ -99,6 +101,7 @@ std::optional<std::string> strategiesOf(std::string_view value, SimulateOptions&
   }
 }
 
+// Stores the shard I/N; returns what is wrong with a malformed one.
 std::optional<std::string> shardOf(std::string_view value, SimulateOptions& out) {
   const std::size_t slash = value.find('/');
   const auto total = slash == std::string_view::npos
@@ -107,17 +110,17 @@ std::optional<std::string> shardOf(std::string_view value, SimulateOptions& out)
   const auto shard = slash == std::string_view::npos || !total
                          ? std::nullopt
                          : whole(value.substr(0, slash), 1, *total);
-  if (!shard) {
-    return errorLine("'--shard' needs I/N with I from 1 to N, not " + quoted(value));
-  }
+  if (!shard) return "'--shard' needs I/N with I from 1 to N, not " + quoted(value);
   out.shard = static_cast<int>(*shard);
   out.shards = static_cast<int>(*total);
   return std::nullopt;
 }
 
-std::optional<std::string> apply(const SimOption& o, std::string_view value, SimulateOptions& out) {
+// Stores one option's value; returns what is wrong with a malformed one.
+std::optional<std::string> apply(const OptionRow<Sim>& o, std::string_view value,
+                                 SimulateOptions& out) {
   constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 4);
-  switch (o.option) {
+  switch (o.id) {
     case Sim::Careers: return count(o.name, value, kMost, out.careers);
     case Sim::Years: return count(o.name, value, kMostYears, out.years);
     case Sim::Threads: {
@@ -134,7 +137,7 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value, Sim
     }
     case Sim::Seed: {
       const auto n = whole(value, 0, std::numeric_limits<std::uint64_t>::max());
-      if (!n) return errorLine("'--seed' needs a whole number from 0, not " + quoted(value));
+      if (!n) return "'--seed' needs a whole number from 0, not " + quoted(value);
       out.seed = *n;
       return std::nullopt;
     }
@@ -148,7 +151,8 @@ std::optional<std::string> apply(const SimOption& o, std::string_view value, Sim
   return std::nullopt;
 }
 
-// Outputs that would overwrite one another, options that do not go together.
+// Returns why outputs would overwrite one another or options do not go
+// together, or nullopt.
 std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   std::vector<std::pair<std::string_view, const std::optional<std::string>*>> outputs{
       {"--json", &o.jsonPath},
@@ -158,82 +162,77 @@ std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       if (*outputs[i].second && *outputs[j].second && **outputs[i].second == **outputs[j].second) {
-        return errorLine(quoted(outputs[i].first) + " and " + quoted(outputs[j].first) +
-                         " name the same file " + quoted(**outputs[i].second));
+        return quoted(outputs[i].first) + " and " + quoted(outputs[j].first) +
+               " name the same file " + quoted(**outputs[i].second);
       }
     }
   }
-  if (o.journalPath == "-") return errorLine("'--journal' needs a file, not '-'");
-  if (o.csvPath == "-") return errorLine("'--csv' needs a file, not '-'");
+  if (o.journalPath == "-") return "'--journal' needs a file, not '-'";
+  if (o.csvPath == "-") return "'--csv' needs a file, not '-'";
   if (o.career.has_value() != o.journalPath.has_value()) {
-    return errorLine("'--career' and '--journal' go together");
+    return "'--career' and '--journal' go together";
   }
   if (o.career && (o.jsonPath || o.htmlPath || o.csvPath || o.shards > 1 || o.threads)) {
-    return errorLine(
-        "'--career' writes one journal: no '--json', '--html', '--csv', '--shard' "
-        "or '--threads' with it");
+    return "'--career' writes one journal: no '--json', '--html', '--csv', '--shard' or "
+           "'--threads' with it";
   }
-  if (o.career && o.strategies.size() > 1) return errorLine("'--career' takes one strategy");
+  if (o.career && o.strategies.size() > 1) return "'--career' takes one strategy";
   if (o.merge && o.mergePaths.empty()) {
-    return errorLine("merge needs the shards' JSON files: zkp simulate merge A.json B.json ...");
+    return "merge needs the shards' JSON files: zkp simulate merge A.json B.json ...";
   }
   for (const std::string& path : o.mergePaths) {
     for (const auto& [name, out] : outputs) {
-      if (*out == path)
-        return errorLine(quoted(name) + " would overwrite the shard " + quoted(path));
+      if (*out == path) return quoted(name) + " would overwrite the shard " + quoted(path);
     }
   }
   return std::nullopt;
 }
 
+// Once every argument is read: the strategies listed need nothing more;
+// no strategy named is stars.
+std::optional<std::string> finish(SimulateOptions& out) {
+  if (out.listStrategies) return std::nullopt;
+  if (out.strategies.empty()) out.strategies.push_back(*sim::strategyIndex("stars"));
+  return checkSimulate(out);
+}
+
+// After the word merge, every argument not spelt with two dashes is a
+// shard's file.
+bool takeShard(std::string_view arg, SimulateOptions& out, std::optional<std::string>&) {
+  if (!out.merge || arg.starts_with("--")) return false;
+  out.mergePaths.emplace_back(arg);
+  return true;
+}
+
+// Returns "merge" for the options that merge does not take.
+std::string_view refusedByMerge(Sim id, const SimulateOptions& out) {
+  return out.merge && id != Sim::Json && id != Sim::Html && id != Sim::Csv ? "merge" : "";
+}
+
+constexpr Grammar<Sim, SimulateOptions> kSimulate{
+    .prefix = "zkp: simulate: ",
+    .options = kSimOptions,
+    .equalsAfterOneDash = true,
+    .positional = takeShard,
+    .refusedBy = refusedByMerge,
+    .apply = apply,
+    .finish = finish,
+};
+
 }  // namespace
 
 std::variant<SimulateOptions, std::string> parseSimulate(std::span<const std::string_view> args) {
   SimulateOptions out;
-  std::size_t i = 0;
   if (!args.empty() && args[0] == "merge") {
     out.merge = true;
-    i = 1;
+    args = args.subspan(1);
   }
-  std::array<bool, kSimOptions.size()> seen{};
-  for (; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (out.merge && (!arg.starts_with("--") || arg == "-")) {
-      out.mergePaths.emplace_back(arg);
-      continue;
-    }
-    const std::size_t eq = arg.find('=');
-    const std::string_view name = arg.substr(0, eq);
-    const SimOption* option = nullptr;
-    for (const SimOption& known : kSimOptions) {
-      if (known.name == name) option = &known;
-    }
-    if (!arg.starts_with("--") || option == nullptr) {
-      return errorLine((arg.starts_with("-") ? "unknown option " : "unexpected argument ") +
-                       quoted(name));
-    }
-    const auto index = static_cast<std::size_t>(option - kSimOptions.data());
-    if (seen[index]) return errorLine("option " + quoted(name) + " given more than once");
-    seen[index] = true;
-    if (out.merge && option->option != Sim::Json && option->option != Sim::Html &&
-        option->option != Sim::Csv) {
-      return errorLine("option " + quoted(name) + " does not go with merge");
-    }
-    std::string_view value;
-    if (eq != std::string_view::npos) {
-      value = arg.substr(eq + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    }
-    if (value.empty()) return errorLine("option " + quoted(name) + " needs a value");
-    if (auto error = apply(*option, value, out)) return *error;
-  }
-  if (out.listStrategies) return out;
-  if (out.strategies.empty()) out.strategies.push_back(*sim::strategyIndex("stars"));
-  if (auto error = checkSimulate(out)) return *error;
+  if (auto error = parseCommandLine(kSimulate, args, out)) return *error;
   return out;
 }
 
 std::vector<std::string_view> simulateOptionNames() { return namesOf(kSimOptions); }
+
+std::string simulateOptionHelp() { return optionHelp(kSimOptions); }
 
 }  // namespace zkp

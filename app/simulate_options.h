@@ -33,10 +33,14 @@ struct SimulateOptions {
   friend bool operator==(const SimulateOptions&, const SimulateOptions&) = default;
 };
 
-// Parses the arguments after the word simulate; an error line otherwise.
+// Parses the arguments after the word simulate; returns the options, or
+// the one error line of the first fault.
 std::variant<SimulateOptions, std::string> parseSimulate(std::span<const std::string_view> args);
 
-// The options simulate takes ("--careers" ...).
+// Returns the options simulate takes ("--careers" ...).
 std::vector<std::string_view> simulateOptionNames();
+
+// Returns the --help lines of those options, one after another.
+std::string simulateOptionHelp();
 
 }  // namespace zkp
