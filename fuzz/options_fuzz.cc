@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -31,6 +33,28 @@ void checkOptions(const Options& o) {
   }
 }
 
+void checkSimulate(const SimulateOptions& o) {
+  const std::optional<std::string>* outputs[] = {&o.jsonPath, &o.htmlPath, &o.csvPath,
+                                                 &o.journalPath};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    check(!*outputs[i] || !(*outputs[i])->empty(), "simulate: an empty file name taken");
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      check(!*outputs[i] || *outputs[i] != *outputs[j], "simulate: two outputs name one file");
+    }
+    for (const std::string& shard : o.mergePaths) {
+      check(*outputs[i] != shard, "simulate merge: an output overwrites a shard");
+    }
+  }
+  check(o.csvPath != "-" && o.journalPath != "-", "simulate: '-' taken for the CSV or a journal");
+  if (o.listStrategies) return;
+  check(!o.strategies.empty(), "simulate: no strategy");
+  check(o.shard >= 1 && o.shard <= o.shards, "simulate: a shard that does not fit");
+  check(o.career.has_value() == o.journalPath.has_value(), "simulate: --career without --journal");
+  check(!o.career || (!o.jsonPath && !o.htmlPath && !o.csvPath && o.shards == 1 && !o.threads),
+        "simulate: --career with another output");
+  check(!o.merge || !o.mergePaths.empty(), "simulate merge without shards");
+}
+
 void checkError(const std::string& line) {
   check(line.starts_with("zkp: "), "an error line that does not start with 'zkp: '");
   check(line.ends_with("; try 'zkp --help'"), "an error line that does not point to --help");
@@ -52,7 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto* error = std::get_if<std::string>(&parsed)) {
     zkp::fuzz::checkError(*error);
   } else {
-    zkp::fuzz::checkOptions(std::get<zkp::Options>(parsed));
+    const auto& options = std::get<zkp::Options>(parsed);
+    if (options.simulate) {
+      zkp::fuzz::checkSimulate(*options.simulate);
+    } else {
+      zkp::fuzz::checkOptions(options);
+    }
   }
   return 0;
 }
