@@ -40,6 +40,7 @@ std::optional<Key> ScreenBot::next() {
   }
   const char c = pending_[given_++];
   if (typed_ != nullptr) *typed_ += c;
+  if (clock_ != nullptr) clock_->advance();
   ++keys_;
   return c == '\n' ? Key::named(KeyName::Enter) : Key::character(static_cast<char32_t>(c));
 }

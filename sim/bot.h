@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/screen.h"
 #include "console/seams.h"
+#include "replay/script_clock.h"
 
 namespace zkp::sim {
 
@@ -31,9 +32,10 @@ class Answers {
 class ScreenBot : public Keyboard, public FrameSink {
  public:
   // `typed`: where every key given goes as a character ('\n' for Return);
-  // null keeps none.
-  explicit ScreenBot(Answers& answers, std::string* typed = nullptr)
-      : answers_(answers), typed_(typed) {}
+  // null keeps none. `clock`: a script clock moved on after every key given,
+  // as a SteppingKeyboard around the bot would move it; null moves none.
+  explicit ScreenBot(Answers& answers, std::string* typed = nullptr, ScriptClock* clock = nullptr)
+      : answers_(answers), typed_(typed), clock_(clock) {}
 
   void frame(const Screen& screen, FrameReason reason) override;
   std::optional<Key> next() override;
@@ -47,6 +49,7 @@ class ScreenBot : public Keyboard, public FrameSink {
  private:
   Answers& answers_;
   std::string* typed_;
+  ScriptClock* clock_;
   std::string prompt_;   // the prompt row of the last answer, its memory kept
   std::string pending_;  // the keys chosen at the last frame
   std::size_t given_ = 0;

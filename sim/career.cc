@@ -97,13 +97,15 @@ CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint6
   out.strategy = strategy;
   out.career = career;
   const std::unique_ptr<Answers> answers = makeAnswers(strategy, years, careerDraws(seed, career));
-  ScreenBot bot(*answers);
   Tally tally(out);
   ScriptClock clock(careerClock(seed, career));
-  SteppingKeyboard keys(bot, clock);
+  // The bot steps the clock itself: a SteppingKeyboard around it costs a
+  // virtual call and a key returned through memory at every key. Measured:
+  // 3.2% fewer instructions for stars (callgrind), about 4% less CPU time.
+  ScreenBot bot(*answers, nullptr, &clock);
   NoDisplay display;
   NoCardStore card;
-  Console console({keys, display, card, &bot});
+  Console console({bot, display, card, &bot});
   Random random(clock);
   Game game{GameState{}, console, random, &tally};
   runGame(game);
