@@ -96,6 +96,9 @@ WEB_PORT ?= 8000
 # What the Node build does not do: fcntl locks (Node has none, so two games
 # of one journal cannot see each other).
 WEB_E2E_NATIVE_ONLY := JournalTest.ASecondGameOfARunningJournalIsRefused
+# Of the almanac's: the locks again (a journal that a live game holds), and
+# a FIFO without a reader, which Node cannot open without waiting for one.
+WEB_ALMANAC_NATIVE_ONLY := Almanac.AJournalALiveGameHoldsIsToldUpToItsLastWholeLine:Almanac.APageThatIsAFifoWithNoReaderFailsAtOnce
 
 # Each quiet unless it fails: make web says where the page is, make
 # web-serve where it is served.
@@ -113,6 +116,8 @@ web-test: web-build build-test
 	@bash scripts/install-deps.sh browser
 	@ZKP_E2E_COMMAND="node $(CURDIR)/build/web/zkp-cli.js" ./build/test/tests/e2e_test \
 	  --gtest_filter=-$(WEB_E2E_NATIVE_ONLY)
+	@ZKP_E2E_COMMAND="node $(CURDIR)/build/web/zkp-cli.js" ./build/test/tests/almanac_e2e_test \
+	  --gtest_filter=-$(WEB_ALMANAC_NATIVE_ONLY)
 	@node web/test/run.js
 
 clean:

@@ -16,10 +16,11 @@ if [ ! -f build/wasm/build.ninja ]; then
   bash "$quietly" emcmake cmake -S . -B build/wasm -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DBUILD_TESTING=OFF
 fi
-bash "$quietly" cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_cli
+bash "$quietly" cmake --build build/wasm -j "$jobs" --target zkp_browser zkp_almanac_page zkp_cli
 
 mkdir -p build/web
-cp build/wasm/page/zkp.js build/wasm/page/zkp.wasm build/wasm/page/zkp-cli.js build/web/
+cp build/wasm/page/zkp.js build/wasm/page/zkp.wasm build/wasm/page/zkp-almanac.js \
+  build/wasm/page/zkp-almanac.wasm build/wasm/page/zkp-cli.js build/web/
 cp web/page/index.html web/page/*.css web/page/manifest.webmanifest build/web/
 # The page's own scripts without their lines of comment, which are for the
 # source: they were 1.8 KB of the page's 351 KB gzip transfer, over its

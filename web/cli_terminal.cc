@@ -25,19 +25,4 @@ std::string Terminal::refusal() {
   return "this build has no terminal; the game needs --script FILE, --plain, or --replay FILE";
 }
 
-std::unique_ptr<Terminal> Terminal::open(std::string* error) {
-  *error = refusal();
-  return nullptr;
-}
-
-Terminal::~Terminal() = default;
-std::optional<Key> Terminal::next() { return std::nullopt; }
-void Terminal::discardTypeAhead() {}
-TimedKeyboard::Wait Terminal::nextWithin(int /*milliseconds*/) { return {std::nullopt, true}; }
-void Terminal::present(const Screen& /*screen*/) {}
-void Terminal::bell() {}
-CardStore* Terminal::replayCard() { return nullptr; }
-double Terminal::replaySpeed(double current) { return current; }
-void Terminal::finish(const Screen& /*last*/) {}
-
 }  // namespace zkp

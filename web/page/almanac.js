@@ -1,8 +1,8 @@
 // A journal's almanac, the web page that `zkp almanac JOURNAL --html FILE`
-// writes: the same program run once more, in a module of its own, so that
-// the game on the page goes on as it was.
+// writes: the program built with the almanac (zkp-almanac.js, which the
+// game's zkp.js leaves out), fetched when an almanac is first asked for and
+// run in a module of its own, so that the game on the page goes on as it was.
 
-import createZkp from './zkp.js';
 import { callMain } from './host.js';
 
 const kPage = 'almanac.html';
@@ -13,15 +13,13 @@ export async function almanacOf(name, text) {
   const errors = [];
   let module;
   try {
-    module = await createZkp({ print: () => {}, printErr: (line) => errors.push(line) });
+    const { default: createZkpAlmanac } = await import('./zkp-almanac.js');
+    module = await createZkpAlmanac({ print: () => {}, printErr: (line) => errors.push(line) });
   } catch (e) {
     return { error: `The almanac could not be made: ${e.message || e}` };
   }
   module.FS.writeFile(name, text);
   const status = await callMain(module, ['almanac', name, '--html', kPage]);
   if (status !== 0) return { error: errors.join('\n') || `The almanac ended with status ${status}.` };
-  // The program makes its files with the permissions its umask leaves, and
-  // in the browser's file system that leaves none: the page is made readable.
-  module.FS.chmod(kPage, 0o444);
   return { bytes: module.FS.readFile(kPage) };
 }

@@ -618,12 +618,18 @@ async function shownAlmanac(page) {
 
 test("the almanac of a kept or an opened career is the command line's, byte for byte", async ({ page, url }) => {
   const kept = soakCareer(150);
+  const asked = [];
+  page.on('request', (r) => asked.push(new URL(r.url()).pathname));
   await page.goto(`${url}/`);
   await page.evaluate((text) => localStorage.setItem('zkp.career', text), kept.journal);
   await page.goto(`${url}/`);
   await page.waitForSelector('#offer-continue', { state: 'visible' });
+  await page.waitForLoadState('load');
+  check(!asked.some((p) => p.startsWith('/zkp-almanac.')), `the page fetched the almanac's program: ${asked}`);
+  const asking = Date.now();
   await page.click('#almanac');
   check((await shownAlmanac(page)).equals(kept.html), "the kept career's almanac differs from zkp almanac's");
+  measured.push(`the almanac of 150 shows on the page, its program fetched: ${Date.now() - asking} ms`);
   const title = await page.frameLocator('#almanac-frame').locator('h1').textContent();
   check(title.startsWith('ZKP almanac of promoter'), `the frame shows "${title}"`);
   await page.click('#almanac-close');
@@ -725,6 +731,12 @@ test('after one visit the page loads and plays offline, and installs as an app',
     await expectScreen(page, want.frames[want.frames.length - 2], 'played offline');
     const unkept = await page.evaluate(() => fetch('unkept.txt').then(() => 'answered', () => 'failed'));
     check(unkept === 'failed', 'a file that is not kept was answered: the network is not gone');
+
+    // The almanac's program, never fetched by this page, is kept too.
+    const career = journalOf(keys);
+    await page.click('#almanac');
+    check((await shownAlmanac(page)).equals(nativeAlmanac('career.zkj', career).html),
+          "the almanac offline differs from zkp almanac's");
   } finally {
     await server.close();
     rmSync(dir, { recursive: true, force: true });
@@ -807,14 +819,19 @@ test("the simulation's charts keep every label whole at any width", async ({ pag
 // ---- measurements, written down, never asserted ------------------------------
 
 test('measures the transfer, the first frame and a key press', async ({ page, url }) => {
+  // The almanac's program is fetched only when an almanac is asked for
+  // (and by the offline copy once the page has loaded): not the page's.
+  const almanac = (f) => f.startsWith('zkp-almanac.');
   const files = readdirSync(kPage).filter((f) => f !== 'zkp-cli.js');
-  let total = 0;
+  const totals = { page: 0, almanac: 0 };
   for (const f of files) {
     const gz = gzipSync(readFileSync(join(kPage, f))).length;
-    total += gz;
+    totals[almanac(f) ? 'almanac' : 'page'] += gz;
     measured.push(`transfer ${f}: ${gz} bytes gzip`);
   }
-  measured.push(`transfer, whole page: ${total} bytes gzip (${(total / 1024).toFixed(0)} KB)`);
+  const kb = (n) => `${n} bytes gzip (${(n / 1024).toFixed(0)} KB)`;
+  measured.push(`transfer, whole page: ${kb(totals.page)}`);
+  measured.push(`transfer, the almanac's program, when asked for: ${kb(totals.almanac)}`);
   const firsts = [];
   for (let i = 0; i < 7; ++i) {
     await page.goto(`${url}/?clock=${kClock}`);
