@@ -8,7 +8,8 @@
 # folder must be on a file system that every node sees: the tasks write
 # their parts to OUT.parts/ beside OUT (part-I.json, and task-I.log, each
 # task's own output). Environment: SLURM_CPUS, the threads of each task
-# (its --cpus-per-task; default 1); SBATCH_OPTIONS, more options for sbatch
+# (its --cpus-per-task; default 1); SIMULATE_HTML, a web page of the run
+# that the merge writes as well; SBATCH_OPTIONS, more options for sbatch
 # (--partition=..., --time=...); sbatch reads its own SBATCH_* variables
 # and SLURM_CONF as well.
 set -euo pipefail
@@ -30,7 +31,7 @@ for option in "$@"; do
   case "$option" in
     --shard | --threads | --json | --csv | --html | --career | --journal | \
       --shard=* | --threads=* | --json=* | --csv=* | --html=* | --career=* | --journal=*)
-      fail "$option is the script's to give (or not wanted in a job array)" ;;
+      fail "$option is the script's to give (the web page: SIMULATE_HTML=FILE)" ;;
   esac
 done
 command -v sbatch >/dev/null || fail "no sbatch here: run it where Slurm jobs are submitted"
@@ -61,4 +62,6 @@ fi
 for ((i = 0; i < shards; i++)); do
   [ -s "$parts/part-$i.json" ] || { echo "simulate-slurm: task $i left no part-$i.json" >&2; exit 1; }
 done
-"$zkp" simulate merge "$parts"/part-*.json --json "$out"
+html=()
+[ -z "${SIMULATE_HTML:-}" ] || html=(--html "$SIMULATE_HTML")
+"$zkp" simulate merge "$parts"/part-*.json --json "$out" "${html[@]}"
