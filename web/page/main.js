@@ -396,11 +396,17 @@ function closeAlmanac() {
   $('almanac-frame').removeAttribute('srcdoc');
   $('almanac-view').hidden = true;
 }
+let telling = false;  // an almanac is being made: a second ask waits for it
 async function showAlmanac(name, text) {
+  if (telling) return;
+  telling = true;
   say('');
   $('almanac').disabled = true;
+  $('offer-almanac').disabled = true;
   const made = await almanacOf(name, text);
+  telling = false;
   $('almanac').disabled = false;
+  $('offer-almanac').disabled = false;
   closeAlmanac();
   if (made.error) {
     say(made.error);
