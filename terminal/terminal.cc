@@ -145,6 +145,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string* error) {
   }
   std::unique_ptr<Terminal> t(new Terminal());
   t->screen_ = screen;
+  terminal_signals::wakeOnResize();
   setModes();
   terminal_signals::setSequences(
       capability("sgr0") + capability("rmkx") + capability("cnorm") + capability("rmcup"),
@@ -193,8 +194,9 @@ TimedKeyboard::Wait Terminal::nextWithin(int milliseconds) {
 
 bool Terminal::readInput(int milliseconds) {
   // Curses is asked only for what is there (the window's timeout is 0); the
-  // wait itself is a poll() here, which a signal always interrupts, so that
-  // a resize or a continue after a stop is seen while nothing is typed.
+  // wait itself is a poll() here, on the keyboard and the wake pipe, so that
+  // a resize or a continue after a stop is seen while nothing is typed, even
+  // one that came just before the wait began.
   wint_t ch = 0;
   const int got = wget_wch(stdscr, &ch);
   if (got == ERR) return waitForInput(milliseconds);
@@ -217,10 +219,14 @@ bool Terminal::readInput(int milliseconds) {
 }
 
 bool Terminal::waitForInput(int milliseconds) {
-  pollfd in{STDIN_FILENO, POLLIN, 0};
-  if (poll(&in, 1, milliseconds) < 0) return errno == EINTR;
+  // A stop or a resize that came after the loop last looked, and before
+  // this wait, left a byte in the wake pipe: the wait ends at once and the
+  // loop looks again.
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {terminal_signals::wakeFd(), POLLIN, 0}};
+  if (poll(fds, 2, milliseconds) < 0) return errno == EINTR;
+  if ((fds[1].revents & POLLIN) != 0) terminal_signals::drainWake();
   // Hung up: the terminal has gone away, whatever is still buffered.
-  return (in.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+  return (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
 // Curses gives Esc alone after its delay, or at once as the head of a

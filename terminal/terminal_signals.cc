@@ -1,5 +1,6 @@
 #include "terminal/terminal_signals.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -65,6 +66,8 @@ struct Saved {
   struct sigaction action[NSIG];
   struct sigaction stop;
   struct sigaction cont;
+  bool resizeWrapped = false;
+  struct sigaction resize;  // curses' own, which onResize calls first
 };
 
 Saved saved;
@@ -73,14 +76,21 @@ Saved saved;
 std::atomic<bool> armed{false};
 std::atomic<bool> resumed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// The wake pipe's ends: made once, the first time the signals are armed,
+// and kept for the process's life, so that a handler never writes to a
+// descriptor that has been closed and perhaps opened again as another file.
+std::atomic<int> wakeWrite{-1};
+int wakeRead = -1;
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void keep(Bytes& to, std::string_view from) {
   to.size = std::min(from.size(), kMaxBytes);
   std::memcpy(to.data, from.data(), to.size);
 }
 
-// Everything below runs inside signal handlers: write, tcsetattr,
-// tcgetpgrp, sigaction, sigprocmask, kill and raise only.
+// Everything below runs inside signal handlers: write (to the terminal and
+// to the wake pipe), tcsetattr, tcgetpgrp, sigaction, sigprocmask, kill and
+// raise only.
 void writeAll(int fd, const Bytes& b) {
   std::size_t done = 0;
   while (done < b.size) {
@@ -109,11 +119,22 @@ void giveBack() {
   setModes(r.fd, r.shell);
 }
 
+// After the flag that says why, so that the reader, woken, finds it set. A
+// full pipe (EAGAIN) already holds a wake-up that nobody has taken yet.
+void wake() {
+  const int fd = wakeWrite.load();
+  if (fd < 0) return;
+  const char byte = 0;
+  while (write(fd, &byte, 1) == -1 && errno == EINTR) {
+  }
+}
+
 void takeBack() {
   const Restore& r = shared.current();
   setModes(r.fd, r.game);
   writeAll(r.fd, r.enter);
   resumed = true;
+  wake();
 }
 
 extern "C" void onEnding(int sig) {
@@ -175,6 +196,20 @@ extern "C" void onContinue(int) {
   errno = savedErrno;
 }
 
+// Curses' handler notes the resize for its next read; the byte makes sure
+// that the read comes.
+extern "C" void onResize(int sig, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  const struct sigaction& curses = saved.resize;
+  if ((curses.sa_flags & SA_SIGINFO) != 0) {
+    curses.sa_sigaction(sig, info, context);
+  } else {
+    curses.sa_handler(sig);
+  }
+  wake();
+  errno = savedErrno;
+}
+
 extern "C" void atExit() { giveBack(); }
 
 void catchEnding(int sig, bool fault) {
@@ -197,11 +232,20 @@ void arm(int fd, const termios& shell) {
   });
   static bool hooked = false;
   if (!hooked) hooked = std::atexit(atExit) == 0;
+  if (wakeRead < 0) {
+    int ends[2];
+    if (pipe2(ends, O_NONBLOCK | O_CLOEXEC) == 0) {
+      wakeRead = ends[0];
+      wakeWrite = ends[1];
+    }
+  }
+  drainWake();
   for (const Ending& e : kEnding) catchEnding(e.sig, e.fault);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catchEnding(sig, false);
   // A read inside curses goes on after these; the poll() that waits for a
-  // key returns all the same (it is never restarted), and the reader sees
-  // that it has to repaint.
+  // key returns all the same (it is never restarted, and the wake pipe
+  // ends it when they came just before it), and the reader sees that it
+  // has to repaint.
   install(SIGTSTP, onStop, SA_RESTART, &saved.stop);
   install(SIGCONT, onContinue, SA_RESTART, &saved.cont);
   armed = true;
@@ -226,9 +270,37 @@ void disarm() {
   }
   sigaction(SIGTSTP, &saved.stop, nullptr);
   sigaction(SIGCONT, &saved.cont, nullptr);
+  if (saved.resizeWrapped) sigaction(SIGWINCH, &saved.resize, nullptr);
+  saved.resizeWrapped = false;
 }
 
 bool takeResumed() { return resumed.exchange(false); }
+
+int wakeFd() { return wakeRead; }
+
+void drainWake() {
+  if (wakeRead < 0) return;
+  char bytes[64];
+  while (read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
+
+void wakeOnResize() {
+  if (saved.resizeWrapped || wakeRead < 0) return;
+  struct sigaction found {};
+  if (sigaction(SIGWINCH, nullptr, &found) != 0) return;
+  // Where curses has put no handler it gives no resize to wake for.
+  const bool handled = (found.sa_flags & SA_SIGINFO) != 0 ||
+                       (found.sa_handler != SIG_DFL && found.sa_handler != SIG_IGN);
+  if (!handled) return;
+  saved.resize = found;
+  struct sigaction action {};
+  action.sa_sigaction = onResize;
+  action.sa_flags = found.sa_flags | SA_SIGINFO;
+  action.sa_mask = found.sa_mask;
+  // saved.resize, which onResize reads, is stored before it is installed.
+  if (sigaction(SIGWINCH, &action, nullptr) == 0) saved.resizeWrapped = true;
+}
 
 void suspend() {
   if (armed) stopThenContinue(true);

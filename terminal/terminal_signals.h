@@ -36,6 +36,23 @@ void disarm();
 // True once after each stop and continue: the screen has to be painted anew.
 bool takeResumed();
 
+// The read end of a pipe that gets a byte whenever a handler has left the
+// screen to be painted anew: after a stop and continue, and after a resize
+// once wakeOnResize() has run. A wait for a key that polls it beside the
+// keyboard wakes for a signal that came before the wait began, which a
+// poll() interrupted by signals alone would sleep through. -1 before arm().
+int wakeFd();
+
+// Empties that pipe. Called once it is readable and before the reasons are
+// looked at (takeResumed, curses' resize), so that no reason is missed.
+void drainWake();
+
+// Call once curses has started, which installs its own handler for
+// SIGWINCH: a resize then writes to the wake pipe too, after curses'
+// handler has run, with the flags and mask curses gave it. disarm() puts
+// curses' handler back.
+void wakeOnResize();
+
 // Ctrl+Z: gives the terminal back, then stops the whole process group, as a
 // terminal's own Ctrl+Z does, so that a program the game runs under (a shell
 // script, make) stops with it and the shell gets the terminal back; on

@@ -124,6 +124,27 @@ TEST_P(GameTest, SmallTerminalShowsANoticeAndKeepsTheKeys) {
   EXPECT_TRUE(waitForScreen(game, expected, 10, 29)) << game.dump();
 }
 
+// A resize that comes the moment the game has drawn, before it waits for
+// the next key, is drawn without a key: each is sent as soon as the drawing
+// of the one before is seen, so that some of them land between the game's
+// check for a resize and its wait.
+TEST_P(GameTest, ResizesRightAsItDrawsAreEachDrawn) {
+  PtySession game(gameIn(dir_, GetParam()));
+  ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+  game.type("Al");
+  const std::vector<std::string> drawn = {"Welcome to ZKP Pronoter", "What is your name? Al"};
+  ASSERT_TRUE(waitForScreen(game, drawn, 2, 22)) << game.dump();
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    game.resize(20, 60);
+    ASSERT_TRUE(
+        waitForScreen(game, {"ZKP needs a terminal of at least 80x24; this one is 60x20."}, 1, 59))
+        << game.dump();
+    game.resize(24, 80);
+    ASSERT_TRUE(waitForScreen(game, drawn, 2, 22)) << game.dump();
+  }
+}
+
 TEST_P(GameTest, FarewellStaysOnTheScreenWithThePromptBelow) {
   PtySession game(gameIn(dir_, GetParam()));
   toHub(game);

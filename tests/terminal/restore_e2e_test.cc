@@ -10,6 +10,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/terminal/e2e_support.h"
 
@@ -141,16 +143,27 @@ void endInShell(PtySession& shell, const TempDir& dir, std::initializer_list<con
   EXPECT_FALSE(shell.altScreen());
 }
 
-// Ctrl+Z and a SIGTSTP from outside, under an interactive shell with job
-// control (dash, which leaves the terminal's settings as a stopped job left
-// them, so a stop that did not restore them would show).
-TEST_P(RestoreTest, SuspendRestoresAndResumeRedraws) {
-  const TermCase& t = GetParam();
-  TempDir dir;
-  PtySession shell(PtyOptions{{"/bin/dash", "-i"}, t.term, dir.path(), {"LANG=C.UTF-8", "PS1=$ "}});
+// An interactive shell with job control: dash, which leaves the terminal's
+// settings as a stopped job left them, so a stop that did not restore them
+// would show.
+PtyOptions underDash(const TempDir& dir, const TermCase& t) {
+  return PtyOptions{{"/bin/dash", "-i"}, t.term, dir.path(), {"LANG=C.UTF-8", "PS1=$ "}};
+}
+
+// Starts the game from that shell, which notes the terminal's settings in
+// `before` and the game's process id in `pid`, and types the name "Al".
+void startFromShell(PtySession& shell) {
   ASSERT_TRUE(shell.waitForRow(1, "$")) << shell.dump();
   shell.type(std::string("stty -g > before; sh -c 'echo $$ > pid; exec ") + zkpBinary() + "'\r");
   typeName(shell);
+}
+
+// Ctrl+Z and a SIGTSTP from outside, under dash.
+TEST_P(RestoreTest, SuspendRestoresAndResumeRedraws) {
+  const TermCase& t = GetParam();
+  TempDir dir;
+  PtySession shell(underDash(dir, t));
+  startFromShell(shell);
   shell.type("\032");
   ASSERT_TRUE(shell.waitFor([&] { return rowsWith(shell, "Stopped") == 1; })) << shell.dump();
   EXPECT_FALSE(shell.altScreen());
@@ -168,6 +181,39 @@ TEST_P(RestoreTest, SuspendRestoresAndResumeRedraws) {
   shell.type("stty -g > during2; fg\r");
   ASSERT_TRUE(shell.waitForRow(2, "What is your name? Al")) << shell.dump();
   endInShell(shell, dir, {"during", "during2"});
+}
+
+int occurrences(std::string_view text, std::string_view word) {
+  int n = 0;
+  for (std::size_t at = text.find(word); at != std::string_view::npos;
+       at = text.find(word, at + word.size())) {
+    ++n;
+  }
+  return n;
+}
+
+// A stop from outside that comes the moment the game has drawn its screen
+// again, before it waits for the next key: continued, the game has to draw
+// it once more without a key. Each stop is sent as soon as the redraw of the
+// one before is seen, so that some of them land between the game's check
+// for a continue and its wait.
+TEST_P(RestoreTest, StopsRightAsItRedrawsAreEachDrawnAgain) {
+  const TermCase& t = GetParam();
+  TempDir dir;
+  PtySession shell(underDash(dir, t));
+  startFromShell(shell);
+  const int pid = std::stoi(dir.read("pid"));
+  const std::vector<std::string> drawn = {"Welcome to ZKP Pronoter", "What is your name? Al"};
+  ASSERT_TRUE(waitForScreen(shell, drawn, 2, 22)) << shell.dump();
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    ASSERT_EQ(kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(shell.waitFor([&] { return occurrences(shell.output(), "Stopped") == round; }))
+        << shell.dump();
+    shell.type("fg\r");
+    ASSERT_TRUE(waitForScreen(shell, drawn, 2, 22)) << shell.dump();
+  }
+  endInShell(shell, dir, {});
 }
 
 // Ctrl+Z while the game runs under a program that waits for it (a shell
