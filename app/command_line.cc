@@ -25,12 +25,13 @@ enum class Option : std::uint8_t {
   Plain,
   Bell,
   Pace,
+  Roster,
   Help,
   Version
 };
 
 // clang-format off
-constexpr std::array<OptionRow<Option>, 14> kGameOptions{{
+constexpr std::array<OptionRow<Option>, 15> kGameOptions{{
     {"--script", "", "FILE", Option::Script,
      {"take the key presses from FILE ('-': standard input)"}},
     {"--frames", "", "FILE", Option::Frames,
@@ -62,6 +63,9 @@ constexpr std::array<OptionRow<Option>, 14> kGameOptions{{
       "bout, Enter is pressed SECONDS (0.05 to 10) after the",
       "wait began, unless a key comes first; answers and",
       "other waits are left to the player"}},
+    {"--roster", "", "FILE", Option::Roster,
+     {"play with the 25 wrestlers of the roster file FILE,",
+      "kept in the journal (see zkp roster)"}},
     {"--help", "-h", "", Option::Help, {"show this help and exit"}},
     {"--version", "", "", Option::Version, {"show the version and exit"}},
 }};
@@ -112,6 +116,7 @@ std::optional<std::string> apply(const OptionRow<Option>& row, std::string_view 
     case Option::Resume: out.resumePath = std::string(value); break;
     case Option::Replay: out.replayPath = std::string(value); break;
     case Option::Cast: out.castPath = std::string(value); break;
+    case Option::Roster: out.rosterPath = std::string(value); break;
     case Option::Speed:
       out.speed = parseSpeed(value);
       if (!out.speed) {
@@ -163,7 +168,10 @@ std::optional<std::string> checkCombination(Options& o) {
        "'--frames -' cannot go with '--plain': standard output is the game; give it a file"},
       {o.plain && o.castPath == "-",
        "'--cast -' cannot go with '--plain': standard output is the game; give it a file"},
+      {o.rosterPath && (o.resumePath || o.replayPath),
+       "'--roster' cannot go with '--resume' or '--replay': the journal keeps its roster"},
       {o.journalPath == "-", "option '--journal' needs a file, not '-'"},
+      {o.rosterPath == "-", "option '--roster' needs a file, not '-'"},
       {o.resumePath == "-", "option '--resume' needs a file, not '-'"},
   };
   for (const Clash& clash : clashes) {
@@ -240,6 +248,38 @@ constexpr Grammar<AlmanacOption, Options> kAlmanac{
     .finish = checkAlmanac,
 };
 
+// zkp roster check FILE, or zkp roster show: words and a file, no option.
+enum class RosterOption : std::uint8_t {};
+
+bool takeRosterWord(std::string_view arg, Options& out, std::optional<std::string>& error) {
+  const bool checking = out.rosterCheckPath.has_value();
+  if (!out.rosterShow && !checking && arg == "show") {
+    out.rosterShow = true;
+  } else if (!out.rosterShow && !checking && arg == "check") {
+    out.rosterCheckPath = "";
+  } else if (checking && out.rosterCheckPath->empty() && !arg.empty()) {
+    out.rosterCheckPath = std::string(arg);
+  } else {
+    error = "unexpected argument " + quoted(arg);
+  }
+  return true;
+}
+
+std::optional<std::string> checkRosterCommand(Options& out) {
+  if (out.rosterShow || (out.rosterCheckPath && !out.rosterCheckPath->empty())) {
+    return std::nullopt;
+  }
+  return std::string("roster takes 'check FILE' or 'show': zkp roster check FILE");
+}
+
+constexpr Grammar<RosterOption, Options> kRosterCommand{
+    .prefix = "zkp: roster: ",
+    .options = {},
+    .positional = takeRosterWord,
+    .apply = nullptr,
+    .finish = checkRosterCommand,
+};
+
 }  // namespace
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
@@ -248,6 +288,10 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     auto simulate = parseSimulate(args.subspan(1));
     if (auto* error = std::get_if<std::string>(&simulate)) return *error;
     out.simulate = std::get<SimulateOptions>(std::move(simulate));
+    return out;
+  }
+  if (!args.empty() && args[0] == "roster") {
+    if (auto error = parseCommandLine(kRosterCommand, args.subspan(1), out)) return *error;
     return out;
   }
   const bool almanac = !args.empty() && args[0] == "almanac";
@@ -267,11 +311,12 @@ std::string helpText() {
       "Usage: zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]\n"
       "           [--journal FILE | --resume FILE [--repair] |\n"
       "            --replay FILE [--speed X]] [--cast FILE] [--plain [--bell]]\n"
-      "           [--pace SECONDS]\n"
+      "           [--pace SECONDS] [--roster FILE]\n"
       "       zkp almanac JOURNAL [--html FILE] [--json FILE]\n"
+      "       zkp roster check FILE | zkp roster show\n"
       "       zkp simulate [--careers N] [--years Y] [--strategy NAMES] [--seed S]\n"
       "                    [--threads T] [--shard I/N] [--json FILE] [--html FILE]\n"
-      "                    [--csv FILE]\n"
+      "                    [--csv FILE] [--roster FILE]\n"
       "       zkp simulate --career K --journal FILE [--strategy NAME] [--seed S]\n"
       "       zkp simulate merge A.json B.json ... [--json FILE] [--html FILE]\n"
       "                          [--csv FILE]\n"
@@ -289,6 +334,9 @@ std::string helpText() {
       "lineage, every wrestler's record, the best shows and matches, campaigns.\n";
   help += optionHelp(kAlmanacOptions);
   help +=
+      "\n"
+      "zkp roster check FILE says whether FILE is a good roster file; zkp roster\n"
+      "show prints the game's own roster as one, a start for a roster of your own.\n"
       "\n"
       "zkp simulate lets bots play careers on every core, nothing drawn and no\n"
       "card file written, and sums them up on standard output (SIMULATION in zkp(6)):\n";

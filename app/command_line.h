@@ -2,8 +2,10 @@
 // The command line, parsed once before anything starts:
 //   zkp [--script FILE] [--frames FILE] [--clock START[+STEP]]
 //       [--journal FILE | --resume FILE [--repair] | --replay FILE [--speed X]]
-//       [--cast FILE] [--plain [--bell]] [--pace SECONDS] [--help] [--version]
+//       [--cast FILE] [--plain [--bell]] [--pace SECONDS] [--roster FILE]
+//       [--help] [--version]
 //   zkp almanac JOURNAL [--html FILE] [--json FILE]
+//   zkp roster check FILE | zkp roster show
 //   zkp simulate ... (app/simulate_options.h)
 // Reading the script and the journals and opening the output files are left
 // to the caller.
@@ -30,11 +32,16 @@ struct Options {
   std::optional<std::string> replayPath;    // a journal to play back; "-" is stdin
   std::optional<double> speed;              // the replay's pace: > 0, 1 as recorded
   std::optional<std::string> castPath;      // a cast of the screen; "-" is stdout
+  std::optional<std::string> rosterPath;    // the roster file a new game is played with
   // zkp almanac: the career of the journal at almanacPath, told as text,
   // and as a web page and JSON where these are asked for ("-": stdout).
   std::optional<std::string> almanacPath;
   std::optional<std::string> htmlPath;
   std::optional<std::string> jsonPath;
+  // zkp roster check FILE: whether the file is a good roster; zkp roster
+  // show: the game's own roster as a roster file.
+  std::optional<std::string> rosterCheckPath;
+  bool rosterShow = false;
   // zkp simulate: careers played by bots, and their figures.
   std::optional<SimulateOptions> simulate;
   bool plain = false;  // the game as plain lines on stdout
@@ -60,8 +67,10 @@ struct Options {
 // --replay, --repair without --resume, --bell without --plain, '-' for
 // --journal or --resume (they need a file), '-' for both --frames and
 // --cast, '-' for either with --plain, and --pace with --script or --replay
-// (they give every key themselves). --pace takes seconds from 0.05 to 10. After `almanac` come the
-// journal and only --html and --json; '-' for both of them is refused too.
+// (they give every key themselves), and --roster with --resume or --replay
+// (the journal keeps its roster). --pace takes seconds from 0.05 to 10.
+// After `almanac` come the journal and only --html and --json; '-' for both
+// of them is refused too. After `roster` come `check FILE` or `show`.
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
 // Returns every option parseOptions takes, by name ("--script", "-h" ...);

@@ -75,12 +75,17 @@ TEST(CommandLineTest, ReadsEveryOptionInBothForms) {
   pacedResume.plain = true;
   Options slowest;
   slowest.paceMilliseconds = 10000;
+  Options rostered;
+  rostered.rosterPath = "my.roster";
+  rostered.journalPath = "career.zkj";
+  rostered.plain = true;
 
   const std::vector<GoodCase> cases = {
       {{}, Options{}},
       {{"--pace", "1.5", "--journal", "career.zkj"}, paced},
       {{"--resume", "career.zkj", "--pace=.05", "--plain"}, pacedResume},
       {{"--pace", "10"}, slowest},
+      {{"--roster", "my.roster", "--journal=career.zkj", "--plain"}, rostered},
       {{"--pace", "10.000"}, slowest},
       {{"--script", "keys.txt", "--journal", "career.zkj", "--cast", "-"}, journal},
       {{"--resume=career.zkj", "--frames", "out", "--clock", "12:00:00.00+7"}, resume},
@@ -175,6 +180,18 @@ TEST(CommandLineTest, GivesOneErrorLineForABadCommandLine) {
       {{"--pace", "1", "--script", "k"}, "'--pace' cannot go with '--script'"},
       {{"--resume", "a", "--script", "k", "--pace", "1"}, "'--pace' cannot go with '--script'"},
       {{"--replay", "a", "--pace", "1"}, "'--pace' cannot go with '--replay'"},
+      {{"--roster"}, "option '--roster' needs a value"},
+      {{"--roster", "-"}, "option '--roster' needs a file, not '-'"},
+      {{"--roster", "r", "--resume", "a"}, "'--roster' cannot go with '--resume' or '--replay'"},
+      {{"--replay", "a", "--roster=r"}, "'--roster' cannot go with '--resume' or '--replay'"},
+      {{"roster"}, "roster: roster takes 'check FILE' or 'show'"},
+      {{"roster", "check"}, "roster: roster takes 'check FILE' or 'show'"},
+      {{"roster", "check", ""}, "roster: unexpected argument ''"},
+      {{"roster", "check", "a", "b"}, "roster: unexpected argument 'b'"},
+      {{"roster", "show", "a"}, "roster: unexpected argument 'a'"},
+      {{"roster", "show", "check", "a"}, "roster: unexpected argument 'check'"},
+      {{"roster", "list"}, "roster: unexpected argument 'list'"},
+      {{"roster", "--roster", "r"}, "roster: unexpected argument '--roster'"},
   };
   for (const auto& c : cases) {
     const auto result = parse(c.args);
@@ -202,11 +219,12 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
       "  --journal FILE ",   "  --resume FILE ", "  --repair ",
       "  --replay FILE ",    "  --speed X ",     "  --cast FILE ",
       "  --plain ",          "  --bell ",        "  --pace SECONDS ",
+      "  --roster FILE ",
       "  -h, --help ",       "  --version ",     "  --html FILE ",
       "  --json FILE ",      "  --careers N ",   "  --years Y ",
       "  --strategy NAMES ", "  --seed S ",      "  --threads T ",
       "  --shard I/N ",      "  --json FILE ",   "  --html FILE ",
-      "  --csv FILE ",       "  --career K "};
+      "  --csv FILE ",       "  --career K ",    "  --roster FILE "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];
@@ -216,6 +234,23 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
 TEST(CommandLineTest, VersionIsTheProgramNameAndItsNumber) {
   EXPECT_TRUE(std::regex_match(versionText(), std::regex("zkp [0-9]+\\.[0-9]+\\.[0-9]+\n")))
       << versionText();
+}
+
+TEST(CommandLineTest, RosterChecksAFileOrShowsTheGamesOwn) {
+  using Args = std::vector<std::string_view>;
+  Options check;
+  check.rosterCheckPath = "my.roster";
+  Options fromInput;
+  fromInput.rosterCheckPath = "-";
+  Options show;
+  show.rosterShow = true;
+  for (const auto& [args, expected] : {std::pair{Args{"roster", "check", "my.roster"}, check},
+                                       std::pair{Args{"roster", "check", "-"}, fromInput},
+                                       std::pair{Args{"roster", "show"}, show}}) {
+    auto parsed = parseOptions(args);
+    ASSERT_TRUE(std::holds_alternative<Options>(parsed)) << std::get<std::string>(parsed);
+    EXPECT_EQ(std::get<Options>(parsed), expected) << describe(args);
+  }
 }
 
 TEST(CommandLineTest, AlmanacTakesAJournalAndItsPages) {

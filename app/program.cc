@@ -9,10 +9,12 @@
 
 #include "app/almanac_mode.h"
 #include "app/command_line.h"
+#include "app/rosters.h"
 #include "app/setup.h"
 #include "app/simulate.h"
 #include "app/wiring.h"
 #include "platform/diagnostic.h"
+#include "roster/roster_file.h"
 
 namespace zkp {
 namespace {
@@ -28,7 +30,7 @@ RunEnd run(const Options& o, Prepared& p) {
   const RunOutputs out = p.outputs();
   switch (p.mode) {
     case Mode::Play:
-    case Mode::Script: return playGame(p.player(), p.clock, out);
+    case Mode::Script: return playGame(p.player(), p.clock, p.rosterPlayed(), out);
     case Mode::Resume: return resumeGame(*o.resumePath, *p.journal, p.player(), out);
     case Mode::Replay:
       return replayJournal(*o.replayPath, *p.journal, p.player(), o.speed.value_or(1.0), out);
@@ -98,6 +100,14 @@ int finish(const Options& o, Prepared& p, RunEnd end) {
   return 0;
 }
 
+// zkp roster check FILE, zkp roster show.
+int rosterCommand(const Options& o) {
+  if (o.rosterShow) return printed(rosterFileText(builtInRoster()), "the roster");
+  auto roster = loadRoster(*o.rosterCheckPath);
+  if (auto* error = std::get_if<std::string>(&roster)) return usageError(*error);
+  return printed(goodRosterLine(*o.rosterCheckPath, std::get<Roster>(roster)), "the verdict");
+}
+
 // The program, up to the closing of standard output.
 int runParsed(std::span<const std::string_view> args) {
   auto parsed = parseOptions(args);
@@ -105,6 +115,7 @@ int runParsed(std::span<const std::string_view> args) {
   const Options& options = std::get<Options>(parsed);
   if (options.help) return printed(helpText(), "the help");
   if (options.simulate) return runSimulation(*options.simulate);
+  if (options.rosterShow || options.rosterCheckPath) return rosterCommand(options);
   if (options.version) return printed(versionText(), "the version");
 
   Prepared prepared;

@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/rosters.h"
+
 namespace zkp {
 namespace {
 
@@ -26,6 +28,11 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
     p.script.emplace(std::get<std::vector<Key>>(std::move(keys)));
   }
   p.clock = o.clock;
+  if (o.rosterPath) {
+    auto roster = loadRoster(*o.rosterPath);
+    if (auto* error = std::get_if<std::string>(&roster)) return *error;
+    p.roster = std::get<Roster>(std::move(roster));
+  }
   const std::optional<std::string>& path = o.resumePath   ? o.resumePath
                                            : o.replayPath ? o.replayPath
                                                           : o.almanacPath;
@@ -150,7 +157,7 @@ std::optional<std::string> checkOwnFiles(const Options& o, Prepared& p) {
 // files it made, and leaves the others as they were.
 std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
   if (o.journalPath) {
-    auto created = JournalWriter::create(*o.journalPath, JournalHeader{p.clock});
+    auto created = JournalWriter::create(*o.journalPath, JournalHeader{p.clock, p.roster});
     if (auto* error = std::get_if<std::string>(&created)) return *error;
     p.writer = std::get<std::unique_ptr<JournalWriter>>(std::move(created));
   }

@@ -17,6 +17,7 @@
 #include "replay/journal_format.h"
 #include "replay/key_script.h"
 #include "replay/paced_keyboard.h"
+#include "roster/roster.h"
 #include "terminal/terminal.h"
 
 namespace zkp {
@@ -52,6 +53,7 @@ struct Prepared {
   std::unique_ptr<JournalStream> journal;   // to resume or replay
   std::optional<LockedJournal> locked;      // the journal resumed, until its writer takes it
   std::optional<ScriptClockSetting> clock;  // the clock a new game plays with
+  std::optional<Roster> roster;             // a new game's roster file (--roster)
   // Decided by the checks: the run takes the terminal over (every run with
   // the player's keys; a replay where there is a terminal to show it on).
   bool onTerminal = false;
@@ -68,6 +70,9 @@ struct Prepared {
   // Bouts watched hands-free (--pace): the player's keys, a key pressed for
   // them at a bout's wait.
   std::optional<PacedKeyboard> paced;
+
+  // The roster a new game is played with: the file's, or the game's own.
+  const Roster& rosterPlayed() const { return roster ? *roster : builtInRoster(); }
 
   // The player's side and the outputs, for the wiring.
   Player player();

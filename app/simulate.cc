@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/rosters.h"
 #include "app/wiring.h"
 #include "platform/diagnostic.h"
 #include "platform/files.h"
@@ -77,8 +78,9 @@ class Progress {
   std::chrono::steady_clock::time_point start_, last_{};
 };
 
-sim::Settings settingsOf(const SimulateOptions& o) {
+sim::Settings settingsOf(const SimulateOptions& o, std::optional<Roster> roster) {
   sim::Settings s;
+  s.roster = std::move(roster);
   s.careers = o.careers;
   s.years = o.years;
   s.strategies = o.strategies;
@@ -178,21 +180,22 @@ int writeFigures(const SimulateOptions& o, const sim::Settings& settings,
 }
 
 // zkp simulate --career K --journal FILE: the one career, as a journal.
-int writeCareer(const SimulateOptions& o) {
+int writeCareer(const SimulateOptions& o, const std::optional<Roster>& roster) {
   const int strategy = o.strategies.front();
   const std::int64_t k = *o.career;
   const ScriptClockSetting clock = sim::careerClock(o.seed, k);
-  auto created = JournalWriter::create(*o.journalPath, JournalHeader{clock});
+  auto created = JournalWriter::create(*o.journalPath, JournalHeader{clock, roster});
+  const Roster& played = roster ? *roster : builtInRoster();
   if (auto* error = std::get_if<std::string>(&created)) return failed(*error);
   auto writer = std::get<std::unique_ptr<JournalWriter>>(std::move(created));
   const std::unique_ptr<sim::Answers> answers =
-      sim::makeAnswers(strategy, o.years, sim::careerDraws(o.seed, k));
+      sim::makeAnswers(strategy, o.years, sim::careerDraws(o.seed, k), played);
   sim::ScreenBot bot(*answers);
   sim::CareerResult result;
   result.strategy = 0;
   result.career = k;
   sim::Tally tally(result);
-  const RunEnd end = playBot(bot, bot, clock, *writer, tally);
+  const RunEnd end = playBot(bot, bot, clock, played, *writer, tally);
   if (end.error) return failed(*end.error);
   sim::Settings one;
   one.years = o.years;
@@ -291,9 +294,15 @@ int runSimulation(const SimulateOptions& o) {
     return 0;
   }
   if (o.merge) return mergeShards(o);
-  if (o.career) return writeCareer(o);
+  std::optional<Roster> roster;
+  if (o.rosterPath) {
+    auto read = loadRoster(*o.rosterPath);
+    if (auto* error = std::get_if<std::string>(&read)) return failed(*error);
+    roster = std::get<Roster>(std::move(read));
+  }
+  if (o.career) return writeCareer(o, roster);
   if (auto refusal = refusedOutputs(o)) return failed(*refusal);
-  const sim::Settings settings = settingsOf(o);
+  const sim::Settings settings = settingsOf(o, std::move(roster));
   const sim::CareerRange range = sim::shardRange(settings);
   GrowingFile csv;
   if (o.csvPath) {

@@ -22,11 +22,12 @@ enum class Sim : std::uint8_t {
   Html,
   Csv,
   Career,
-  Journal
+  Journal,
+  Roster
 };
 
 // clang-format off
-constexpr std::array<OptionRow<Sim>, 11> kSimOptions{{
+constexpr std::array<OptionRow<Sim>, 12> kSimOptions{{
     {"--careers", "", "N", Sim::Careers, {"careers for each strategy (default 1000)"}},
     {"--years", "", "Y", Sim::Years, {"years a career plays at most (default 1)"}},
     {"--strategy", "", "NAMES", Sim::Strategy,
@@ -46,6 +47,9 @@ constexpr std::array<OptionRow<Sim>, 11> kSimOptions{{
      {"with --journal: play career K alone and keep it in",
       "the journal FILE, for --replay and almanac"}},
     {"--journal", "", "FILE", Sim::Journal, {}},
+    {"--roster", "", "FILE", Sim::Roster,
+     {"play the careers with the roster file FILE, the",
+      "strategies booking by its star values"}},
 }};
 // clang-format on
 
@@ -147,6 +151,7 @@ std::optional<std::string> apply(const OptionRow<Sim>& o, std::string_view value
     case Sim::Html: out.htmlPath = std::string(value); break;
     case Sim::Csv: out.csvPath = std::string(value); break;
     case Sim::Journal: out.journalPath = std::string(value); break;
+    case Sim::Roster: out.rosterPath = std::string(value); break;
   }
   return std::nullopt;
 }
@@ -169,6 +174,7 @@ std::optional<std::string> checkSimulate(const SimulateOptions& o) {
   }
   if (o.journalPath == "-") return "'--journal' needs a file, not '-'";
   if (o.csvPath == "-") return "'--csv' needs a file, not '-'";
+  if (o.rosterPath == "-") return "'--roster' needs a file, not '-'";
   if (o.career.has_value() != o.journalPath.has_value()) {
     return "'--career' and '--journal' go together";
   }

@@ -2,8 +2,9 @@
 // The command line of `zkp simulate`, after the word simulate:
 //   zkp simulate [--careers N] [--years Y] [--strategy NAME[,NAME...] | list]
 //                [--seed S] [--threads T] [--shard I/N]
-//                [--json FILE] [--html FILE] [--csv FILE]
+//                [--json FILE] [--html FILE] [--csv FILE] [--roster FILE]
 //   zkp simulate --career K --journal FILE [--strategy NAME] [--seed S] [--years Y]
+//                [--roster FILE]
 //   zkp simulate merge A.json B.json ... [--json FILE] [--html FILE] [--csv FILE]
 
 #include <cstdint>
@@ -27,6 +28,7 @@ struct SimulateOptions {
   std::optional<std::string> jsonPath, htmlPath, csvPath;  // '-': standard output, not --csv
   std::optional<std::int64_t> career;  // with --journal: the one career to write
   std::optional<std::string> journalPath;
+  std::optional<std::string> rosterPath;  // the roster file the careers are played with
   std::vector<std::string> mergePaths;  // zkp simulate merge: the shards' JSON files
   bool merge = false;
 

@@ -59,6 +59,7 @@ struct Plan {
   bool resumed = false;               // nothing is shown or framed until the journal runs out
   std::optional<double> replaySpeed;  // a replay: its cast keeps the journal's time
   CareerListener* listener = &kNobodyListens;  // told the career's facts
+  const Roster* roster = &builtInRoster();     // the wrestlers the game is booked from
   bool cardOnDisk = true;           // false: the card is kept in memory (a run that only reads)
   CardStore* memoryCard = nullptr;  // that memory, where the front end gives it
 };
@@ -167,6 +168,7 @@ RunEnd Run::play() {
   Console console({keys, display, journalCard_.emplace(*card, *session_), frames, plan_.keyWaits});
   Random random(session_->clock());
   Game game{GameState{}, console, random, plan_.listener};
+  game.state.roster = plan_.roster;
   runGame(game);
   session_->gameEnded();
   return RunEnd{failure(), console.screen(), console.endCause()};
@@ -196,14 +198,16 @@ Plan replayOf(const std::string& path, JournalEvents& journal, const Player& pla
   plan.keyWaits = player.keyWaits;
   plan.out = out;
   plan.journalPath = &path;
+  plan.roster = &journal.header().rosterPlayed();
   return plan;
 }
 
 }  // namespace
 
 RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
-                const RunOutputs& out) {
+                const Roster& roster, const RunOutputs& out) {
   Plan plan;
+  plan.roster = &roster;
   // A run that keeps a journal marks its start with a session line.
   plan.session.journalled = out.journal != nullptr;
   plan.session.liveKeys = player.keys;
@@ -217,8 +221,9 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
 }
 
 RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
-               JournalWriter& journal, CareerListener& listener) {
+               const Roster& roster, JournalWriter& journal, CareerListener& listener) {
   Plan plan;
+  plan.roster = &roster;
   plan.session.journalled = true;
   plan.session.liveKeys = &keys;
   plan.session.recorder = &journal;
@@ -231,8 +236,8 @@ RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock
 }
 
 RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
-                  const RunOutputs& out) {
-  return playGame(Player{&script}, clock, out);
+                  const Roster& roster, const RunOutputs& out) {
+  return playGame(Player{&script}, clock, roster, out);
 }
 
 RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player& player,

@@ -17,6 +17,7 @@
 #include "replay/journal_file.h"
 #include "replay/journal_format.h"
 #include "replay/journal_pacer.h"
+#include "roster/roster.h"
 
 namespace zkp {
 
@@ -52,20 +53,22 @@ struct RunEnd {
   EndCause cause = EndCause::None;  // what ended the game, as the console saw it
 };
 
-// A new game, played with the player's keys. `clock`: a set clock in place
-// of the local time of day.
+// A new game, played with the player's keys and booked from `roster`.
+// `clock`: a set clock in place of the local time of day.
 RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
-                const RunOutputs& out);
+                const Roster& roster, const RunOutputs& out);
 
 // A new game played by a bot: `keys` are its answers, `waits` the screens
 // it reads them from; nothing is shown and no card file is written. Every
 // key and clock reading goes into `journal`; `listener` is told the facts.
 RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
-               JournalWriter& journal, CareerListener& listener);
+               const Roster& roster, JournalWriter& journal, CareerListener& listener);
 
 // A new game, played from a key script with nothing shown.
 RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
-                  const RunOutputs& out);
+                  const Roster& roster, const RunOutputs& out);
+
+// The replays below play the roster that the journal keeps.
 
 // The game of the journal at `path`, replayed at once with nothing shown,
 // then played on with the player's keys (a terminal's or a script's) under

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "career/career.h"
-#include "career/roster.h"
+#include "console/utf8.h"
 
 namespace zkp {
 namespace {
@@ -31,6 +31,7 @@ struct TwoColumnLine {
 
 constexpr std::array<TwoColumnLine, 4> kTwoColumnLines = {{{1, 23}, {2, 24}, {3, 25}, {4, 13}}};
 constexpr std::size_t kSecondColumn = 20;  // counted from 1
+static_assert(Roster::kLongestName < kSecondColumn - 1, "a first-column name leaves a gap");
 
 void nameShows(Game& game) {
   GameState& s = game.state;
@@ -54,18 +55,18 @@ std::string sidePrompt(int k, int side) {
   return "Match " + std::to_string(k) + " Wrestler " + n + "/team " + n;
 }
 
-float tally(std::string_view side1, std::string_view side2) {
-  return static_cast<float>(starsOf(side1) + starsOf(side2));
+float tally(const Roster& roster, std::string_view side1, std::string_view side2) {
+  return static_cast<float>(roster.starsOf(side1) + roster.starsOf(side2));
 }
 
 void bookMatch(Game& game, int k) {
   Console& con = game.console;
   MatchSlot& slot = game.state.slot(k);
   if (k > 1) con.clearScreen();  // match 1 stays under the name prompts
-  printRoster(con);
+  printRoster(con, *game.state.roster);
   slot.side1 = con.askText(sidePrompt(k, 1));
   slot.side2 = con.askText(sidePrompt(k, 2));
-  slot.stars = tally(slot.side1, slot.side2);
+  slot.stars = tally(*game.state.roster, slot.side1, slot.side2);
   con.clearScreen();
   askMatchType(game, k);
 }
@@ -76,11 +77,11 @@ void bookTitleMatch(Game& game) {
   GameState& s = game.state;
   MatchSlot& slot = s.slot(6);
   con.clearScreen();
-  printRoster(con);
+  printRoster(con, *game.state.roster);
   con.printText("Match 6 Wrestler 1/team 1? ", kSemicolon);
   con.printText(s.champion, kEndOfLine);
   slot.side2 = con.askText(sidePrompt(6, 2));
-  slot.stars = tally(s.champion, slot.side2);
+  slot.stars = tally(*s.roster, s.champion, slot.side2);
   con.clearScreen();
   askMatchType(game, 6);
 }
@@ -95,16 +96,18 @@ Scene bookShow(Game& game) {
   return Scene::RunShow;
 }
 
-void printRoster(Console& con) {
+void printRoster(Console& con, const Roster& roster) {
   for (const TwoColumnLine& line : kTwoColumnLines) {
-    const std::string_view left = rosterEntry(line.left).name;
+    const std::string_view left = roster.entry(line.left).name;
     con.printText(left, kSemicolon);
-    con.printText(std::string(kSecondColumn - 1 - left.size(), ' '), kSemicolon);
-    con.printText(rosterEntry(line.right).name, kEndOfLine);
+    // A name takes a cell a character (a roster file's names are checked
+    // for it), and is never so long that the gap would vanish.
+    con.printText(std::string(kSecondColumn - 1 - codePointCount(left), ' '), kSemicolon);
+    con.printText(roster.entry(line.right).name, kEndOfLine);
   }
   // Entry 13 already stands at the end of line 4.
   for (int n = 5; n <= 22; ++n) {
-    if (n != 13) con.printText(rosterEntry(n).name, kEndOfLine);
+    if (n != 13) con.printText(roster.entry(n).name, kEndOfLine);
   }
 }
 

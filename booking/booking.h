@@ -4,6 +4,7 @@
 
 #include "career/game.h"
 #include "console/console.h"
+#include "roster/roster.h"
 
 namespace zkp {
 
@@ -13,7 +14,7 @@ namespace zkp {
 Scene bookShow(Game& game);
 
 // The roster screen: the 25 wrestlers on 21 lines, without star values.
-void printRoster(Console& console);
+void printRoster(Console& console, const Roster& roster);
 
 // Asks the gimmick question for match k (1 to 6) and keeps the answer.
 // "Y"/"y" opens the gimmick menu, "N"/"n" makes the match "standard", and

@@ -61,7 +61,7 @@ class BookingTest : public ::testing::Test {
 };
 
 TEST_F(BookingTest, RosterScreenHasTwentyOneLinesWithTheSecondColumnAtTwenty) {
-  printRoster(g.io.console);
+  printRoster(g.io.console, builtInRoster());
   EXPECT_EQ(g.io.text(), kRosterScreen);
   EXPECT_EQ(g.io.console.screen().row(), 22);
   EXPECT_EQ(g.io.console.screen().col(), 1);

@@ -9,6 +9,7 @@
 
 #include "career/bout_sides.h"
 #include "career/match_slot.h"
+#include "roster/roster.h"
 
 namespace zkp {
 
@@ -32,6 +33,10 @@ struct GameState {
 
   // The world title.
   std::string champion;
+
+  // The wrestlers booked from: the game's own roster unless the run reads
+  // one from a file. Nothing in the game changes it; the run owns it.
+  const Roster* roster = &builtInRoster();
 
   // The show in hand.
   std::string showName;

@@ -1,5 +1,4 @@
 #include "career/career.h"
-#include "career/roster.h"
 
 namespace zkp {
 
@@ -14,7 +13,7 @@ void setStartValues(GameState& s) {
   s.year = kStartYear;
   s.monthName = "January";
   s.matchText = "on";
-  s.champion = std::string(rosterEntry(kFirstChampionEntry).name);
+  s.champion = s.roster->entry(kFirstChampionEntry).name;
 }
 
 Scene newGame(Game& game) {

@@ -77,6 +77,7 @@ void replay(const JournalText& journal, int lines) {
   WatchedClock clock(session.clock());
   Random random(clock);
   Game game{GameState{}, console, random};
+  game.state.roster = &events.header().rosterPlayed();
   runGame(game);
   session.gameEnded();
   check(frames.count > 0 && frames.reason == FrameReason::End,

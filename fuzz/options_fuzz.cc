@@ -27,8 +27,12 @@ void checkOptions(const Options& o) {
   check(!o.repair || o.resumePath, "--repair without --resume");
   check(o.journalPath != "-" && o.resumePath != "-", "'-' taken as a journal to write");
   check(!(o.framesPath == "-" && o.castPath == "-"), "frames and cast both on standard output");
-  for (const auto* path :
-       {&o.scriptPath, &o.framesPath, &o.journalPath, &o.resumePath, &o.replayPath, &o.castPath}) {
+  check(!o.rosterPath || (!o.resumePath && !o.replayPath && o.rosterPath != "-"),
+        "--roster taken with --resume or --replay, or as '-'");
+  check(!o.rosterShow || (!o.rosterCheckPath && !o.rosterPath && !o.scriptPath),
+        "zkp roster show taken with more");
+  for (const auto* path : {&o.scriptPath, &o.framesPath, &o.journalPath, &o.resumePath,
+                           &o.replayPath, &o.castPath, &o.rosterPath, &o.rosterCheckPath}) {
     check(!*path || !(*path)->empty(), "an empty file name taken");
   }
 }

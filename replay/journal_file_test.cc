@@ -63,7 +63,8 @@ const JournalEvent kKey{JournalEvent::Kind::Key, {12, 0, 0, 7}, Key::character(U
 const JournalEvent kReading{JournalEvent::Kind::Clock, {12, 0, 0, 14}, {}};
 
 TEST_F(JournalFileTest, ANewJournalHasItsHeaderAndEachEventAsItHappens) {
-  auto created = JournalWriter::create(path_, JournalHeader{ScriptClockSetting{{12, 0, 0, 0}, 7}});
+  auto created = JournalWriter::create(
+      path_, JournalHeader{ScriptClockSetting{{12, 0, 0, 0}, 7}, std::nullopt});
   ASSERT_TRUE(std::holds_alternative<std::unique_ptr<JournalWriter>>(created));
   auto& writer = std::get<std::unique_ptr<JournalWriter>>(created);
   EXPECT_EQ(fileText(path_), "zkp-journal 1 clock 12:00:00.00+7\n");

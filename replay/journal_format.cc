@@ -14,6 +14,7 @@ namespace zkp {
 namespace {
 
 constexpr std::string_view kMagic = "zkp-journal";
+constexpr std::string_view kRosterWord = "roster ";
 constexpr const char* kNotAnEvent =
     "not a journal event (a key, clock, session, back or fault line)";
 
@@ -191,8 +192,14 @@ std::optional<Key> parseJournalKey(std::string_view text) {
 }
 
 std::string journalHeaderLine(const JournalHeader& header) {
-  return std::string(kMagic) + " " + std::to_string(kJournalVersion) + " clock " +
-         settingText(header.clock) + "\n";
+  std::string lines = std::string(kMagic) + " " + std::to_string(kJournalVersion) + " clock " +
+                      settingText(header.clock) + "\n";
+  if (header.roster) {
+    for (const RosterEntry& entry : header.roster->entries) {
+      lines += concat({kRosterWord, rosterEntryLine(entry), "\n"});
+    }
+  }
+  return lines;
 }
 
 std::string journalEventLine(const JournalEvent& event) {
@@ -249,24 +256,60 @@ bool JournalParser::take(std::string_view line, bool ended) {
     error_ = strayCarriageReturn(line_);
     return false;
   }
+  if (line.starts_with(kRosterWord)) return takeRosterLine(line);
+  if (!rosterEnded()) return false;
   std::optional<JournalEvent> event = parseEvent(line);
   if (!event) {
     error_ = JournalError{line_, kNotAnEvent};
     return false;
   }
-  // The header is no event to take back.
-  if (event->kind == JournalEvent::Kind::Back && (event->from < 2 || event->from >= line_)) {
+  // The header and the roster are no events to take back.
+  const int firstEvent = 2 + roster_.count();
+  if (event->kind == JournalEvent::Kind::Back &&
+      (event->from < firstEvent || event->from >= line_)) {
     error_ = JournalError{line_, "a back line must name an earlier event line"};
     return false;
   }
   event->line = line_;
   event_ = std::move(event);
+  eventsBegun_ = true;
   return true;
+}
+
+// A wrestler of the roster, which stands right after the header: checked
+// as a roster file's line is, and spelt the one way the journal writes it.
+bool JournalParser::takeRosterLine(std::string_view line) {
+  const std::string_view entry = line.substr(kRosterWord.size());
+  std::optional<std::string> fault;
+  if (eventsBegun_) {
+    fault = "the roster stands right after the header, before any event";
+  } else {
+    fault = roster_.add(entry);
+  }
+  if (!fault && rosterEntryLine(roster_.roster().entry(roster_.count())) != entry) {
+    fault = "a roster line is 'roster', the star value and the name, one blank apart";
+  }
+  if (fault) {
+    error_ = JournalError{line_, "a roster line that cannot be read: " + *fault};
+    return false;
+  }
+  if (roster_.full()) header_.roster = roster_.roster();
+  return true;
+}
+
+// The roster is whole or absent once the events begin; false, the error
+// set, for one cut short.
+bool JournalParser::rosterEnded() {
+  if (roster_.count() == 0 || roster_.full()) return true;
+  error_ = JournalError{line_, concat({"the roster ends after ", std::to_string(roster_.count()),
+                                       " wrestlers; it needs ", std::to_string(Roster::kEntries)})};
+  return false;
 }
 
 bool JournalParser::finish() {
   if (!error_ && line_ == 0)
     error_ = JournalError{1, "the journal is empty: it has no header line"};
+  if (!error_ && emptyLine_ == 0) rosterEnded();
   if (!error_ && emptyLine_ != 0) error_ = JournalError{emptyLine_, "the last line is empty", true};
   return !error_;
 }

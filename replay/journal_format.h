@@ -3,6 +3,8 @@
 // readings, in the order the game took them. Plain text, one line each:
 //
 //   zkp-journal 1 clock local            the header: format version, clock
+//   roster 5 Brick Lowe                  the roster played with, 25 lines
+//   ...                                  (none: the game's own roster)
 //   session 18:02:11.40                  a run began playing live
 //   key 18:02:13.05 A                    a key press and when it arrived
 //   key 18:02:13.61 <Enter>
@@ -42,6 +44,8 @@
 #include "console/key.h"
 #include "console/seams.h"
 #include "replay/clock_setting.h"
+#include "roster/roster.h"
+#include "roster/roster_file.h"
 
 namespace zkp {
 
@@ -49,6 +53,10 @@ inline constexpr int kJournalVersion = 1;
 
 struct JournalHeader {
   std::optional<ScriptClockSetting> clock;  // nullopt: the local time of day
+  std::optional<Roster> roster;             // nullopt: the game's own roster
+
+  // The roster the journal's game is played with.
+  const Roster& rosterPlayed() const { return roster ? *roster : builtInRoster(); }
 
   friend bool operator==(const JournalHeader&, const JournalHeader&) = default;
 };
@@ -145,7 +153,8 @@ class JournalEventList : public JournalEvents {
   std::size_t next_ = 0;
 };
 
-// The header line and an event's line, each with its line feed.
+// The header's lines (the header line, then the roster's 25 where it has
+// one) and an event's line, each line with its line feed.
 std::string journalHeaderLine(const JournalHeader& header);
 std::string journalEventLine(const JournalEvent& event);
 
@@ -155,10 +164,12 @@ inline constexpr std::size_t kMaxJournalLine = 1024;
 // Reads a journal a line at a time, so that a journal of any length is
 // read as a stream. The error names the first line that is not what a
 // journal holds: a missing or foreign header, another version (reported
-// before anything else is read), an event that cannot be read, a back line
-// that does not name an earlier event line, a line longer than any journal
-// line, a carriage return, a last line without its line feed or empty (both
-// torn: dropping the line leaves a journal that reads).
+// before anything else is read), a roster line that is no wrestler of a
+// roster (refused as a roster file refuses it), a roster of fewer than 25
+// lines or one that does not stand right after the header, an event that
+// cannot be read, a back line that does not name an earlier event line, a line longer than any
+// journal line, a carriage return, a last line without its line feed or empty (both torn: dropping
+// the line leaves a journal that reads).
 class JournalParser {
  public:
   // Takes the next line, without its line feed; `ended`: it had one (only
@@ -174,8 +185,13 @@ class JournalParser {
   const std::optional<JournalError>& error() const { return error_; }
 
  private:
+  bool takeRosterLine(std::string_view line);
+  bool rosterEnded();
+
   int line_ = 0;
-  int emptyLine_ = 0;  // an empty line just taken: an error, torn where it is the last
+  RosterBuilder roster_;
+  bool eventsBegun_ = false;  // an event line has been taken: no roster line may follow
+  int emptyLine_ = 0;         // an empty line just taken: an error, torn where it is the last
   JournalHeader header_;
   std::optional<JournalEvent> event_;
   std::optional<JournalError> error_;

@@ -134,6 +134,45 @@ TEST(JournalFormatTest, BackLinesTakeBackTheEventsFromTheirLineOn) {
   EXPECT_EQ(game[2].key, Key::character(U'1'));
 }
 
+// The game's own roster with entry 2's name changed, as a journal's lines.
+Roster aRoster() {
+  Roster roster = builtInRoster();
+  roster.entries[1] = {"Kid Ñandú", 2};
+  return roster;
+}
+
+std::string rosterLines(const Roster& roster) {
+  std::string lines;
+  for (const RosterEntry& e : roster.entries) {
+    lines += "roster " + std::to_string(e.starValue) + " " + e.name + "\n";
+  }
+  return lines;
+}
+
+TEST(JournalFormatTest, TheRosterStandsAfterTheHeaderAndReadsBack) {
+  JournalText journal;
+  journal.header.roster = aRoster();
+  journal.events = {{JournalEvent::Kind::Session, {12, 0, 0, 0}, {}},
+                    {JournalEvent::Kind::Key, {12, 0, 0, 7}, Key::character(U'A')}};
+  std::string text = journalHeaderLine(journal.header);
+  EXPECT_EQ(text, "zkp-journal 1 clock local\n" + rosterLines(aRoster()));
+  EXPECT_NE(text.find("\nroster 5 Brick Lowe\nroster 2 Kid Ñandú\n"), std::string::npos);
+  text += "session 12:00:00.00\nkey 12:00:00.07 A\nback 27\n";
+  const auto parsed = parseJournal(text);
+  ASSERT_TRUE(std::holds_alternative<JournalText>(parsed))
+      << std::get<JournalError>(parsed).message;
+  const JournalText& back = std::get<JournalText>(parsed);
+  EXPECT_EQ(back.header, journal.header);
+  EXPECT_EQ(back.header.rosterPlayed().entry(2).name, "Kid Ñandú");
+  ASSERT_EQ(back.events.size(), 3u);
+  EXPECT_EQ(back.events[0].line, 27);
+  // Without roster lines, the game's own.
+  const auto plain = parseJournal("zkp-journal 1 clock local\nsession 12:00:00.00\n");
+  ASSERT_TRUE(std::holds_alternative<JournalText>(plain));
+  EXPECT_FALSE(std::get<JournalText>(plain).header.roster.has_value());
+  EXPECT_EQ(&std::get<JournalText>(plain).header.rosterPlayed(), &builtInRoster());
+}
+
 struct BadJournal {
   std::string bytes;
   int line;
@@ -144,6 +183,7 @@ struct BadJournal {
 TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
   const std::string head = "zkp-journal 1 clock local\n";
   const std::string key = "key 12:00:00.00 A\n";
+  const std::string roster = rosterLines(builtInRoster());
   const std::vector<BadJournal> cases = {
       {"", 1, "empty"},
       {"ZKP Monday Blitz\n", 1, "not a zkp journal"},
@@ -190,6 +230,26 @@ TEST(JournalFormatTest, NamesTheLineThatIsNotAJournal) {
       {head + "fault openCard open disk full\n", 2, "not a journal event"},
       {head + "fault open-Card open Disk full\n", 2, "not a journal event"},
       {head + "fault  open Disk full\n", 2, "not a journal event"},
+      // A damaged roster is refused as a roster file is, at its line.
+      {head + roster.substr(0, roster.find("roster 4 Espectro")) + key, 26,
+       "the roster ends after 24 wrestlers; it needs 25"},
+      {head + roster.substr(0, roster.find("roster 4 Espectro")), 25,
+       "the roster ends after 24 wrestlers"},
+      {head + "roster 5 Brick Lowe\n", 2, "the roster ends after 1 wrestlers"},
+      {head + roster + "roster 3 Extra\n", 27, "a wrestler too many"},
+      {head + key + roster, 3, "the roster stands right after the header"},
+      {head + "roster 6 Brick Lowe\n", 2, "the star value 6 is not 1 to 5"},
+      {head + "roster 5 Brick Lowe\nroster 4 Brick Lowe\n", 3, "already the name of entry 1"},
+      {head + "roster 5 " + std::string(17, 'x') + "\n", 2, "17 characters long"},
+      {head + "roster 5 Jos\xC3\n", 2, "not valid UTF-8"},
+      {head + "roster 5 Tab\tbed\n", 2, "does not take one cell"},
+      {head + "roster 5  Brick Lowe\n", 2, "one blank apart"},
+      {head + "roster 5 Brick Lowe \n", 2, "one blank apart"},
+      {head + "roster  5 Brick Lowe\n", 2, "one blank apart"},
+      {head + "roster 5\n", 2, "no name"},
+      {head + "roster\n", 2, "not a journal event"},
+      {head + roster + key + "back 26\n", 28, "an earlier event line"},
+      {head + roster.substr(0, 40), 4, "cut short", true},
   };
   for (const BadJournal& c : cases) {
     const auto parsed = parseJournal(c.bytes);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "console/concat.h"
+#include "roster/roster.h"
 #include "show/bout_test_rig.h"
 
 namespace zkp {
@@ -193,6 +195,24 @@ TEST(BoutScreens, TableFinishPastColumn80) {
             "Bob def Ace\n");
   EXPECT_EQ(rig.keys(), 5);
   EXPECT_EQ(rig.card(), "Bob" + std::string(11, ' ') + " def Ace\r\n\"Bob\",\" def \",\"Ace\"\r\n");
+}
+
+// The longest line that fits one row with every pair of the game's own
+// names sets the longest name a roster may hold: two names of that length
+// fill the row exactly, and a character more puts the second name on a
+// row of its own (the line fit).
+TEST(BoutScreens, TheLongestNamesFillTheLadderElbowDropLineExactly) {
+  for (const std::size_t length : {Roster::kLongestName, Roster::kLongestName + 1}) {
+    BoutRig rig;
+    const std::string a(length, 'A');
+    const std::string b(length, 'B');
+    rig.run("Ladder", a, b, {below(2), oneTo(3), below(1), oneTo(9), oneTo(11), oneTo(1)});
+    const std::string line = concat({a, " exicutes a top rope elbowdrop on the Ladder on ", b});
+    const std::string rows = length == Roster::kLongestName
+                                 ? line + "\n@3,1"
+                                 : line.substr(0, line.size() - length - 1) + "\n" + b + "\n@4,1";
+    EXPECT_EQ(rig.frames.at(1), "Press a key to start\n" + rows) << length;
+  }
 }
 
 TEST(LadderBout, EachBoutCountsItsVisitsAfresh) {

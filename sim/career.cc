@@ -92,11 +92,13 @@ void Tally::gameEnded(const GameState&, GameEnd end) {
   pendingTitles_ = 0;
 }
 
-CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint64_t seed) {
+CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint64_t seed,
+                        const Roster& roster) {
   CareerResult out;
   out.strategy = strategy;
   out.career = career;
-  const std::unique_ptr<Answers> answers = makeAnswers(strategy, years, careerDraws(seed, career));
+  const std::unique_ptr<Answers> answers =
+      makeAnswers(strategy, years, careerDraws(seed, career), roster);
   Tally tally(out);
   ScriptClock clock(careerClock(seed, career));
   // The bot steps the clock itself: a SteppingKeyboard around it costs a
@@ -108,6 +110,7 @@ CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint6
   Console console({bot, display, card, &bot});
   Random random(clock);
   Game game{GameState{}, console, random, &tally};
+  game.state.roster = &roster;
   runGame(game);
   out.error = bot.error();
   return out;

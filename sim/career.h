@@ -9,6 +9,7 @@
 
 #include "career/career_listener.h"
 #include "replay/clock_setting.h"
+#include "roster/roster.h"
 
 namespace zkp::sim {
 
@@ -73,7 +74,9 @@ class Tally : public CareerListener {
   int pendingTitles_ = 0;  // changes in the show being run
 };
 
-// Plays career `career` of strategy `strategy` for up to `years` years.
-CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint64_t seed);
+// Plays career `career` of strategy `strategy` for up to `years` years,
+// booked from `roster`.
+CareerResult playCareer(int strategy, std::int64_t career, int years, std::uint64_t seed,
+                        const Roster& roster = builtInRoster());
 
 }  // namespace zkp::sim

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "almanac/shortest_float.h"
+#include "console/concat.h"
+#include "roster/roster_file.h"
 #include "sim/strategies.h"
 
 namespace zkp::sim {
@@ -23,8 +25,8 @@ std::string num(std::uint64_t n) { return std::to_string(n); }
 std::string num(std::int32_t n) { return std::to_string(n); }
 std::string num(float v) { return shortestText(v); }
 
-// Every text written is a strategy's name or the version: plain ASCII with
-// no quote or backslash, but escaped all the same.
+// Every text written is a strategy's name, the version or a roster's name
+// (UTF-8 with no control character or quote), escaped all the same.
 std::string str(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
@@ -152,6 +154,33 @@ struct Reader {
   }
 };
 
+// A roster of its own, as the arguments' `roster`: its entries in order,
+// each [star value, name]. Nothing for the game's own roster.
+std::string rosterJson(const std::optional<Roster>& roster) {
+  if (!roster) return "";
+  std::string out = ",\n    \"roster\": [";
+  for (int n = 1; n <= Roster::kEntries; ++n) {
+    const RosterEntry& e = roster->entry(n);
+    out += concat({n == 1 ? "" : ", ", "[", std::to_string(e.starValue), ", ", str(e.name), "]"});
+  }
+  return out + "]";
+}
+
+// The arguments' roster read back, checked as a roster file is; nullopt
+// with `ok` false where it is not one.
+std::optional<Roster> readRoster(Reader& r, const Json& entries) {
+  RosterBuilder builder;
+  const Json& list = r.items(entries);
+  for (const Json& entry : list) {
+    if (!entry.is_array() || entry.size() != 2) break;
+    const int stars = r.number<int>(entry[0]);
+    if (builder.add(concat({std::to_string(stars), " ", r.text(entry[1])}))) break;
+  }
+  if (!builder.full() || list.size() != Roster::kEntries) r.ok = false;
+  if (!r.ok) return std::nullopt;
+  return builder.roster();
+}
+
 }  // namespace
 
 std::string figuresJson(const Settings& settings, const Outcome& outcome,
@@ -164,7 +193,7 @@ std::string figuresJson(const Settings& settings, const Outcome& outcome,
     out += (i == 0 ? "" : ", ") + str(strategies()[settings.strategies[i]].name);
   }
   out += "], \"seed\": " + num(settings.seed) + ", \"shard\": " + std::to_string(settings.shard) +
-         ", \"shards\": " + std::to_string(settings.shards) +
+         ", \"shards\": " + std::to_string(settings.shards) + rosterJson(settings.roster) +
          "},\n  \"partial\": " + (outcome.partial ? "true" : "false") + ",\n  \"strategies\": [";
   for (std::size_t i = 0; i < f.strategies.size(); ++i) {
     const StrategyTotals& s = f.strategies[i];
@@ -217,6 +246,9 @@ std::variant<ReadRun, std::string> readFiguresJson(std::string_view text) {
     const std::optional<int> index = strategyIndex(known);
     if (!index) return "an unknown strategy '" + known + "'";
     run.settings.strategies.push_back(*index);
+  }
+  if (args.is_object() && args.contains("roster")) {
+    run.settings.roster = readRoster(r, args["roster"]);
   }
   if (!r.ok || run.settings.years < 1 || run.settings.years > 100 || run.settings.careers < 1 ||
       run.settings.shards < 1 || run.settings.shard < 1 ||

@@ -49,8 +49,8 @@ Outcome simulate(const Settings& settings, const std::atomic<bool>& stop,
       const std::int64_t last = std::min(range.last, first + kBatch - 1);
       std::vector<CareerResult> results;
       for (std::int64_t k = first; k <= last; ++k) {
-        CareerResult career =
-            playCareer(settings.strategies[position], k, settings.years, settings.seed);
+        CareerResult career = playCareer(settings.strategies[position], k, settings.years,
+                                         settings.seed, settings.rosterPlayed());
         career.strategy = static_cast<int>(position);
         mine.add(career);
         career.points.clear();

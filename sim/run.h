@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "roster/roster.h"
 #include "sim/figures.h"
 
 namespace zkp::sim {
@@ -21,8 +22,11 @@ struct Settings {
   std::vector<int> strategies;  // indexes into strategies()
   std::uint64_t seed = 1;
   int threads = 1;
-  int shard = 1, shards = 1;  // play only the careers of shard `shard` of `shards`
+  int shard = 1, shards = 1;     // play only the careers of shard `shard` of `shards`
+  std::optional<Roster> roster;  // a roster file's; nullopt: the game's own
   friend bool operator==(const Settings&, const Settings&) = default;
+
+  const Roster& rosterPlayed() const { return roster ? *roster : builtInRoster(); }
 };
 
 // The careers of the settings' shard: numbers first to last, from 1.

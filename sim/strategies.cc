@@ -1,11 +1,12 @@
 #include "sim/strategies.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "career/roster.h"
+#include "roster/roster.h"
 
 namespace zkp::sim {
 namespace {
@@ -113,22 +114,12 @@ class Flow : public Answers {
   bool named_ = false;
 };
 
-// The five-star names of the roster, in entry order: what a player who
-// knows the roster books first.
-std::vector<std::string> topNames() {
-  std::vector<std::string> names;
-  for (int entry = 1; entry <= 25; ++entry) {
-    if (rosterEntry(entry).starValue == 5) names.emplace_back(rosterEntry(entry).name);
-  }
-  return names;
-}
-
 // Books the highest-star names in every match, sets match text once, and
 // runs its campaign (if any) before every show.
 class Stars : public Flow {
  public:
-  Stars(int years, bool narrated, Campaign campaign)
-      : Flow(years), narrated_(narrated), campaign_(campaign), names_(topNames()) {}
+  Stars(int years, bool narrated, Campaign campaign, const Roster& roster)
+      : Flow(years), narrated_(narrated), campaign_(campaign), names_(topNames(roster)) {}
 
   std::optional<char> atKey(const Screen& screen) override {
     if (readMoney_) {
@@ -200,12 +191,13 @@ class Stars : public Flow {
 // career's end), names from the roster.
 class RandomPlay : public Flow {
  public:
-  RandomPlay(int years, std::uint64_t draws) : Flow(years), state_(draws) {}
+  RandomPlay(int years, std::uint64_t draws, const Roster& roster)
+      : Flow(years), roster_(roster), state_(draws) {}
 
  protected:
   std::string hub(const Screen&) override { return pick(1, 4); }
   std::string wrestler(int, int, const Screen&) override {
-    return std::string(rosterEntry(static_cast<int>(draw(25)) + 1).name);
+    return roster_.entry(static_cast<int>(draw(std::uint64_t{Roster::kEntries})) + 1).name;
   }
   std::optional<std::string> other(std::string_view prompt, const Screen&) override {
     if (prompt == "what do you want to do?") return pick(1, 4);
@@ -233,6 +225,7 @@ class RandomPlay : public Flow {
     return std::to_string(low + static_cast<int>(draw(choices)));
   }
 
+  const Roster& roster_;
   std::uint64_t state_;
 };
 
@@ -247,14 +240,25 @@ std::optional<int> strategyIndex(std::string_view name) {
   return std::nullopt;
 }
 
-std::unique_ptr<Answers> makeAnswers(int index, int years, std::uint64_t draws) {
+std::unique_ptr<Answers> makeAnswers(int index, int years, std::uint64_t draws,
+                                     const Roster& roster) {
   switch (index) {
-    case 0: return std::make_unique<RandomPlay>(years, draws);
-    case 1: return std::make_unique<Stars>(years, false, Campaign::Free);
-    case 2: return std::make_unique<Stars>(years, true, Campaign::Free);
-    case 3: return std::make_unique<Stars>(years, false, Campaign::Dearest);
-    default: return std::make_unique<Stars>(years, false, Campaign::None);
+    case 0: return std::make_unique<RandomPlay>(years, draws, roster);
+    case 1: return std::make_unique<Stars>(years, false, Campaign::Free, roster);
+    case 2: return std::make_unique<Stars>(years, true, Campaign::Free, roster);
+    case 3: return std::make_unique<Stars>(years, false, Campaign::Dearest, roster);
+    default: return std::make_unique<Stars>(years, false, Campaign::None, roster);
   }
+}
+
+std::vector<std::string> topNames(const Roster& roster) {
+  int top = 0;
+  for (const RosterEntry& e : roster.entries) top = std::max(top, e.starValue);
+  std::vector<std::string> names;
+  for (const RosterEntry& e : roster.entries) {
+    if (e.starValue == top) names.push_back(e.name);
+  }
+  return names;
 }
 
 }  // namespace zkp::sim

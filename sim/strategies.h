@@ -6,8 +6,11 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "roster/roster.h"
 #include "sim/bot.h"
 
 namespace zkp::sim {
@@ -25,7 +28,14 @@ std::optional<int> strategyIndex(std::string_view name);
 
 // The answers of strategy `index` for a career of `years` years: the bot
 // leaves from the hub once it shows the year after the last, and stops at
-// the name prompt of a second game. `draws` seeds the random strategy.
-std::unique_ptr<Answers> makeAnswers(int index, int years, std::uint64_t draws);
+// the name prompt of a second game. `draws` seeds the random strategy. The
+// strategies know `roster` as a player who has read its file does: its
+// names and their star values.
+std::unique_ptr<Answers> makeAnswers(int index, int years, std::uint64_t draws,
+                                     const Roster& roster);
+
+// The names the star strategies book: those of the roster's highest star
+// value, in entry order.
+std::vector<std::string> topNames(const Roster& roster);
 
 }  // namespace zkp::sim

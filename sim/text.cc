@@ -7,6 +7,7 @@
 #include <string>
 
 #include "almanac/shortest_float.h"
+#include "console/utf8.h"
 #include "sim/run.h"
 #include "sim/strategies.h"
 
@@ -55,6 +56,28 @@ std::string named(const std::optional<Named>& n) {
   return shortestText(n->popularity) + " #" + whole(n->career);
 }
 
+// A roster of its own, named: the first champion and the names the star
+// strategies book, in lines of at most 80 characters (a name takes a cell
+// a character).
+std::string rosterLines(const Roster& roster) {
+  std::string out = "roster of its own: " + roster.entry(24).name + " champion at the start;";
+  std::size_t column = codePointCount(out);
+  const std::vector<std::string> names = topNames(roster);
+  const std::string top =
+      format(" the %d-star names the stars strategies book:", roster.starsOf(names.front()));
+  for (std::size_t i = 0; i <= names.size(); ++i) {
+    const std::string word = i == 0 ? top : " " + names[i - 1] + (i < names.size() ? "," : "");
+    const std::size_t width = codePointCount(word);
+    if (column + width > 80) {
+      out += "\n ";
+      column = 1;
+    }
+    out += word;
+    column += width;
+  }
+  return out + "\n";
+}
+
 }  // namespace
 
 std::string summaryText(const Settings& settings, const Outcome& outcome) {
@@ -64,6 +87,7 @@ std::string summaryText(const Settings& settings, const Outcome& outcome) {
                 settings.careers, settings.years, settings.years == 1 ? "" : "s", settings.seed);
   if (settings.shards > 1) out += format(", shard %d/%d", settings.shard, settings.shards);
   out += "\n";
+  if (settings.roster) out += rosterLines(*settings.roster);
   if (outcome.partial) out += "PARTIAL: stopped before every career was played\n";
   out += "\n";
   out += row("", {"careers", "shows", "faults", "best", "worst"});

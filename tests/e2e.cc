@@ -177,4 +177,22 @@ std::vector<std::string> filesIn(const std::string& dir) {
   return names;
 }
 
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+std::string shortGameKeys() {
+  std::string keys = "Ace\n\n1\nA\nB\nn\n";
+  for (int match = 2; match <= 5; ++match) keys += "A\nB\nx\n";
+  keys += "B\nx\n";
+  keys += std::string(52, 'k');  // the bout's lines, the ratings, the verdict
+  return keys + "2\n2\nk5\n";
+}
+
 }  // namespace zkp::testing

@@ -60,6 +60,14 @@ std::string makeTempDir();
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
+// The lines of a text, without their line feeds.
+std::vector<std::string> splitLines(const std::string& text);
+
+// The keys of a short game: a new game, a show whose first match ("A"
+// against "B") is narrated and the others quick, the money report of the
+// business office, and the exit; a key for every wait of the show.
+std::string shortGameKeys();
+
 // The names in a directory, sorted.
 std::vector<std::string> filesIn(const std::string& dir);
 

@@ -25,26 +25,6 @@ namespace {
 
 const std::string kClock = "12:00:00.00+7";
 
-// A short game: a new game, a show whose first match is narrated and the
-// others quick, the money report of the business office, and the exit.
-std::string shortGame() {
-  std::string keys = "Ace\n\n1\nA\nB\nn\n";
-  for (int match = 2; match <= 5; ++match) keys += "A\nB\nx\n";
-  keys += "B\nx\n";
-  keys += std::string(52, 'k');  // the bout's lines, the ratings, the verdict
-  return keys + "2\n2\nk5\n";
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find('\n', at);
-    lines.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return lines;
-}
-
 std::string joined(const std::vector<std::string>& lines, std::size_t from, std::size_t to) {
   std::string text;
   for (std::size_t i = from; i < to; ++i) text += lines[i] + "\n";
@@ -53,7 +33,7 @@ std::string joined(const std::vector<std::string>& lines, std::size_t from, std:
 
 std::string withoutSessions(const std::string& journal) {
   std::string text;
-  for (const std::string& line : linesOf(journal)) {
+  for (const std::string& line : splitLines(journal)) {
     if (!line.starts_with("session ")) text += line + "\n";
   }
   return text;
@@ -82,7 +62,7 @@ struct Uncut {
 const Uncut& uncut() {
   static const Uncut run = [] {
     const std::string dir = makeTempDir();
-    writeFile(dir + "/game.keys", shortGame());
+    writeFile(dir + "/game.keys", shortGameKeys());
     const RunResult r = runZkp(
         {"--script", "game.keys", "--frames", "frames", "--clock", kClock, "--journal", "game.zkj"},
         "", dir);
@@ -102,13 +82,13 @@ TEST(JournalTest, TheShortGameIsWhatTheTestsNeed) {
   });
   EXPECT_TRUE(narrated);
   EXPECT_NE(u.card.find("def A"), std::string::npos) << u.card;
-  const std::vector<std::string> lines = linesOf(u.journal);
+  const std::vector<std::string> lines = splitLines(u.journal);
   EXPECT_EQ(lines[0], "zkp-journal 1 clock " + kClock);
   EXPECT_EQ(lines[1], "session 12:00:00.00");
   EXPECT_EQ(lines[2], "key 12:00:00.00 A");
   // Every key, in order, with the time the set clock gave when it came.
   std::string keys;
-  for (char c : shortGame()) keys += c == '\n' ? std::string("<Enter>") : std::string(1, c);
+  for (char c : shortGameKeys()) keys += c == '\n' ? std::string("<Enter>") : std::string(1, c);
   EXPECT_EQ(keysOf(lines, 0), keys);
   EXPECT_EQ(lines[3], "key 12:00:00.07 c");
   EXPECT_NE(u.journal.find("\nclock "), std::string::npos);
@@ -173,7 +153,7 @@ TEST(JournalTest, AReplayWorksInADirectoryThatCannotBeWritten) {
 // its journal.
 TEST(JournalTest, AJournalCutAtAnyEventResumesToTheUncutRun) {
   const Uncut& u = uncut();
-  const std::vector<std::string> lines = linesOf(u.journal);
+  const std::vector<std::string> lines = splitLines(u.journal);
   const std::string dir = makeTempDir();
   std::size_t cardBefore = 0;
   for (std::size_t cut = 1; cut < lines.size(); ++cut) {
@@ -213,7 +193,7 @@ TEST(JournalTest, AJournalCutAtAnyEventResumesToTheUncutRun) {
 // answer that chose the exit. The journal keeps the exit and takes it back.
 TEST(JournalTest, AGameThatEndedGoesOnFromTheWaitInWhichItEnded) {
   const Uncut& u = uncut();
-  const std::vector<std::string> lines = linesOf(u.journal);
+  const std::vector<std::string> lines = splitLines(u.journal);
   const std::string dir = makeTempDir();
   writeFile(dir + "/game.zkj", u.journal);
   writeFile(dir + "/more.keys", "3\n<Up>5\n");  // the champion, then the exit again
@@ -229,7 +209,7 @@ TEST(JournalTest, AGameThatEndedGoesOnFromTheWaitInWhichItEnded) {
   // The exit's two keys ("5" and Enter) are taken back from the "5" on.
   const std::string journal = readFile(dir + "/game.zkj");
   ASSERT_TRUE(journal.starts_with(u.journal));
-  const std::vector<std::string> added = linesOf(journal.substr(u.journal.size()));
+  const std::vector<std::string> added = splitLines(journal.substr(u.journal.size()));
   ASSERT_GE(added.size(), 2u);
   EXPECT_EQ(added[0], "back " + std::to_string(lines.size() - 1));
   EXPECT_EQ(lines[lines.size() - 2], "key 12:00:06.86 5");
@@ -265,7 +245,7 @@ TEST(JournalTest, AGameEndedByABreakGoesOnFromItsAnswer) {
 }
 
 TEST(JournalTest, ACareerKeptOverThreeRunsReplaysAsOneGame) {
-  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::vector<std::string> lines = splitLines(uncut().journal);
   const std::string dir = makeTempDir();
   const std::size_t first = 40, second = 120;  // lines journaled by the first two runs
   writeFile(dir + "/part1.keys", keysOf({lines.begin(), lines.begin() + first}, 0));
@@ -280,7 +260,7 @@ TEST(JournalTest, ACareerKeptOverThreeRunsReplaysAsOneGame) {
   const std::string career = readFile(dir + "/c.zkj");
   EXPECT_EQ(withoutSessions(career), withoutSessions(uncut().journal));
   int sessions = 0;
-  for (const std::string& line : linesOf(career)) sessions += line.starts_with("session ");
+  for (const std::string& line : splitLines(career)) sessions += line.starts_with("session ");
   EXPECT_EQ(sessions, 3);
   const RunResult r = runZkp({"--replay", "c.zkj", "--frames", "-"}, "", dir);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -293,7 +273,7 @@ std::vector<std::string> gameLines(const std::string& journal) {
   std::vector<std::string> kept;  // each with its line number
   std::vector<int> numbers;
   int n = 0;
-  for (const std::string& line : linesOf(journal)) {
+  for (const std::string& line : splitLines(journal)) {
     ++n;
     if (line.starts_with("back ")) {
       const int from = std::stoi(line.substr(5));
@@ -316,7 +296,7 @@ std::vector<std::string> gameLines(const std::string& journal) {
 TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
   const Uncut& uncut = zkp::testing::uncut();
   const std::string dir = makeTempDir();
-  writeFile(dir + "/game.keys", shortGame());
+  writeFile(dir + "/game.keys", shortGameKeys());
   ASSERT_EQ(mkdir((dir + "/Show.html").c_str(), 0755), 0);
   ASSERT_EQ(runZkp({"--script", "game.keys", "--frames", "frames", "--clock", kClock, "--journal",
                     "game.zkj"},
@@ -326,7 +306,7 @@ TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
   const Uncut faulted{readFile(dir + "/game.zkj"), splitFrames(readFile(dir + "/frames")), ""};
 
   // The fault is an event of the journal, in a line of its own.
-  const std::vector<std::string> lines = linesOf(faulted.journal);
+  const std::vector<std::string> lines = splitLines(faulted.journal);
   std::size_t fault = 0;
   while (fault < lines.size() && !lines[fault].starts_with("fault ")) ++fault;
   ASSERT_LT(fault, lines.size()) << faulted.journal;
@@ -356,7 +336,7 @@ TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
       << faulted.frames[answer];
   ASSERT_LT(answer, uncut.frames.size());
   EXPECT_EQ(faulted.frames[answer], uncut.frames[answer]);
-  const std::string games = shortGame();
+  const std::string games = shortGameKeys();
   const std::string rest = games.substr(games.rfind("x\n"));
   writeFile(dir + "/rest.keys", rest);
   const RunResult r =
@@ -373,7 +353,7 @@ TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
   // back the answer and what followed it.
   const std::string journal = readFile(dir + "/game.zkj");
   ASSERT_TRUE(journal.starts_with(faulted.journal));
-  const std::vector<std::string> added = linesOf(journal.substr(faulted.journal.size()));
+  const std::vector<std::string> added = splitLines(journal.substr(faulted.journal.size()));
   ASSERT_FALSE(added.empty());
   EXPECT_TRUE(added[0].starts_with("back ")) << added[0];
   const std::size_t from = std::stoul(added[0].substr(5));
@@ -392,7 +372,7 @@ TEST(JournalTest, ACareerThatMetACardFaultReplaysToItAndGoesOnOnceMended) {
 // FILE.torn, drops only that line and goes on, and refuses to run over a
 // FILE.torn that exists already.
 TEST(JournalTest, ATornLastLineIsRepairedOnlyWhenAsked) {
-  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::vector<std::string> lines = splitLines(uncut().journal);
   const std::size_t cut = 60;
   const std::string whole = joined(lines, 0, cut);
   struct Case {
@@ -445,7 +425,7 @@ TEST(JournalTest, ATornLastLineIsRepairedOnlyWhenAsked) {
 // that ends with a whole line and replays.
 TEST(JournalTest, AJournalPastTheFileSizeLimitEndsTheRunWithOneLine) {
   const std::string dir = makeTempDir();
-  writeFile(dir + "/game.keys", shortGame());
+  writeFile(dir + "/game.keys", shortGameKeys());
   rlimit old{};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
   rlimit small = old;
@@ -483,7 +463,7 @@ TEST(JournalTest, DiagnosticsShowHostileBytesAsEscapes) {
 // runs, a second is refused with one line naming the journal and the
 // process that holds it, and the journal is left as it was.
 TEST(JournalTest, ASecondGameOfARunningJournalIsRefused) {
-  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::vector<std::string> lines = splitLines(uncut().journal);
   const std::size_t cut = 60;
   const std::string dir = makeTempDir();
   const std::string head = joined(lines, 0, cut);
@@ -570,7 +550,7 @@ TEST(JournalTest, AnInputThatCannotBeReadIsRefusedWithOneLine) {
 // a pipe whose reader has gone.
 TEST(JournalTest, AnOutputThatCannotBeWrittenEndsTheRunWithOneLine) {
   const std::string dir = makeTempDir();
-  writeFile(dir + "/game.keys", shortGame());
+  writeFile(dir + "/game.keys", shortGameKeys());
   if (access("/dev/full", W_OK) == 0) {
     for (const char* option : {"--frames", "--cast"}) {
       SCOPED_TRACE(option);
@@ -746,7 +726,7 @@ struct BadJournal {
 };
 
 std::vector<BadJournal> badJournals() {
-  const std::vector<std::string> lines = linesOf(uncut().journal);
+  const std::vector<std::string> lines = splitLines(uncut().journal);
   const std::string all = uncut().journal;
   // The first reading that comes right before a key: without it, the game
   // reads the clock where the journal has that key.
@@ -812,7 +792,7 @@ TEST(JournalTest, ABadJournalIsRefusedByItsLineAndLeftAsItWas) {
 
 TEST(JournalTest, RefusesToOverwriteAJournalOrMixItsOptions) {
   const std::string dir = makeTempDir();
-  writeFile(dir + "/game.keys", shortGame());
+  writeFile(dir + "/game.keys", shortGameKeys());
   writeFile(dir + "/game.zkj", uncut().journal);
   const RunResult exists = runZkp({"--script", "game.keys", "--journal", "game.zkj"}, "", dir);
   EXPECT_EQ(exists.status, 2);

@@ -266,6 +266,66 @@ TEST(SimulateE2e, BestAndWorstCareersAreJournalsTheAlmanacTells) {
   }
 }
 
+// A roster of its own: the star strategies book its highest-star names,
+// the summary and the JSON name them, shards merge only with shards of
+// the same roster, and a career kept as a journal keeps the roster for
+// the almanac.
+TEST(SimulateE2e, ARosterOfItsOwnIsBookedByItsStarsAndKeptWithTheRun) {
+  const std::string dir = makeTempDir();
+  std::string roster;
+  for (int n = 1; n <= 25; ++n) {
+    const std::string name = n == 24 ? "Vieja Guardia" : "Luchador " + std::to_string(n);
+    roster += std::to_string(n % 7 == 0 ? 5 : 2) + " " + name + "\n";
+  }
+  writeFile(dir + "/own.roster", roster);
+  std::vector<std::string> run = kRun;
+  run.insert(run.end(), {"--roster", "own.roster"});
+  const Outputs own = simulate(dir, run);
+  EXPECT_NE(own.text.find("roster of its own: Vieja Guardia champion at the start;"),
+            std::string::npos)
+      << own.text;
+  EXPECT_NE(own.text.find("book: Luchador 7, Luchador 14,\n  Luchador 21\n"), std::string::npos)
+      << own.text;
+  EXPECT_NE(own.json.find("\"roster\": [[2, \"Luchador 1\"], "), std::string::npos);
+  const Outputs builtIn = simulate(dir, kRun);
+  EXPECT_EQ(builtIn.json.find("\"roster\""), std::string::npos);
+  EXPECT_NE(builtIn.json, own.json);
+
+  for (int i = 1; i <= 2; ++i) {
+    std::vector<std::string> shard{"simulate"};
+    shard.insert(shard.end(), run.begin(), run.end());
+    shard.insert(shard.end(), {"--shard", std::to_string(i) + "/2", "--json",
+                               "r" + std::to_string(i) + ".json"});
+    ASSERT_EQ(runZkp(shard, "", dir).status, 0);
+  }
+  const RunResult merged = runZkp({"simulate", "merge", "r1.json", "r2.json"}, "", dir);
+  EXPECT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(merged.out, own.text);
+  std::string builtInShard = builtIn.json;  // shard 2/2 of the same run, the game's roster
+  const std::string whole = "\"shard\": 1, \"shards\": 1";
+  builtInShard.replace(builtInShard.find(whole), whole.size(), "\"shard\": 2, \"shards\": 2");
+  writeFile(dir + "/b.json", builtInShard);
+  const RunResult mixed = runZkp({"simulate", "merge", "r1.json", "b.json"}, "", dir);
+  EXPECT_EQ(mixed.status, 2);
+  EXPECT_NE(mixed.err.find("comes from other arguments"), std::string::npos) << mixed.err;
+
+  const RunResult career = runZkp(
+      {"simulate", "--career", "3", "--journal", "c.zkj", "--roster", "own.roster"}, "", dir);
+  ASSERT_EQ(career.status, 0) << career.err;
+  EXPECT_NE(readFile(dir + "/c.zkj").find("\nroster 2 Vieja Guardia\n"), std::string::npos);
+  const RunResult almanac = runZkp({"almanac", "c.zkj"}, "", dir);
+  ASSERT_EQ(almanac.status, 0) << almanac.err;
+  for (const char* name : {"Luchador 7", "Luchador 14", "Luchador 21", "Vieja Guardia"}) {
+    EXPECT_NE(almanac.out.find(name), std::string::npos) << name;
+  }
+
+  writeFile(dir + "/bad.roster", roster + "3 Extra\n");
+  const RunResult bad = runZkp({"simulate", "--careers", "2", "--roster", "bad.roster"}, "", dir);
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.err, "zkp: bad.roster:26: a wrestler too many: a roster has 25\n");
+  EXPECT_EQ(bad.out, "");
+}
+
 // Ctrl+C (SIGINT) stops a long run: what was gathered, marked partial,
 // status 130.
 TEST(SimulateE2e, InterruptPrintsAPartialSummary) {

@@ -25,25 +25,28 @@ import sys
 
 # The layering, lowest first: a folder may include its own headers and
 # those of the folders listed for it.
-GAME = ("console", "career", "booking", "show", "office", "scenes", "almanac")
+GAME = ("console", "roster", "career", "booking", "show", "office", "scenes", "almanac")
 LAYERS = {
     # The console the game talks to, and its seams to the world.
     "console": set(),
+    # The wrestlers: the game's own roster and the roster file, shared by
+    # the game and the journal that keeps a game's roster.
+    "roster": {"console"},
     # The game: the career's state at the bottom, then booking, the show and
     # the office (which do not include one another), then the scene loop
     # over every screen; the almanac listens to the career.
-    "career": {"console"},
-    "booking": {"console", "career"},
-    "show": {"console", "career"},
-    "office": {"console", "career"},
-    "scenes": {"console", "career", "booking", "show", "office"},
-    "almanac": {"console", "career"},
+    "career": {"console", "roster"},
+    "booking": {"console", "roster", "career"},
+    "show": {"console", "roster", "career"},
+    "office": {"console", "roster", "career"},
+    "scenes": {"console", "roster", "career", "booking", "show", "office"},
+    "almanac": {"console", "roster", "career"},
     # The operating system's side of the seams: files, the local clock,
     # the card file on disk, signals, diagnostics.
     "platform": {"console"},
     # What a run records and plays back: journals, key scripts and the
     # script clock, casts and frames, paces.
-    "replay": {"console", "platform"},
+    "replay": {"console", "roster", "platform"},
     # The front ends: the curses terminal, plain mode's lines, the browser's
     # terminals.
     "terminal": {"console"},

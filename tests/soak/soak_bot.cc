@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "career/roster.h"
 #include "console/console.h"
 #include "console/null_seams.h"
 #include "console/random.h"
 #include "replay/script_clock.h"
+#include "roster/roster.h"
 #include "scenes/game_loop.h"
 #include "sim/bot.h"
 
@@ -128,7 +128,7 @@ std::string Bot::hubAnswer() {
 // Wrestlers in turn from the roster, so that names and tallies vary.
 std::string Bot::wrestler(int match, int side) const {
   const int entry = (out_.shows * 11 + match * 2 + side) % 25 + 1;
-  return std::string(rosterEntry(entry).name);
+  return builtInRoster().entry(entry).name;
 }
 
 }  // namespace

@@ -23,17 +23,6 @@ constexpr int kLook = 10;  // how often the frames file is looked at, in ms
 constexpr const char* kPace = "0.05";
 constexpr const char* kClock = "12:00:00.00+7";
 
-// A new game, a show whose first match is narrated and the others quick,
-// the money report of the business office, and the exit; a key for every
-// wait of the show.
-std::string gameKeys() {
-  std::string keys = "Ace\n\n1\nA\nB\nn\n";
-  for (int match = 2; match <= 5; ++match) keys += "A\nB\nx\n";
-  keys += "B\nx\n";
-  keys += std::string(52, 'k');
-  return keys + "2\n2\nk5\n";
-}
-
 // A wait of the scripted game, and what the script gave it.
 struct Wait {
   FrameReason reason;
@@ -52,7 +41,7 @@ struct Scripted {
 
 Scripted scripted() {
   TempDir dir;
-  const std::string keys = gameKeys();
+  const std::string keys = shortGameKeys();
   const std::vector<Frame> frames = scriptFrames(dir, keys, kClock);
   const std::vector<std::string> lines = linesOf(keys, frames);
   Scripted s{dir.read("frames.txt"), {}};
@@ -180,7 +169,7 @@ TEST_P(PaceTest, AWholeShowWithNoKeyTypedAtABoutGivesTheScriptsFrames) {
 TEST_P(PaceTest, AJournalCutInTheBoutResumesPacedToTheSameFrames) {
   TempDir scriptDir;
   {
-    std::ofstream(scriptDir.file("keys.txt")) << gameKeys();
+    std::ofstream(scriptDir.file("keys.txt")) << shortGameKeys();
     const RunResult r =
         runZkp({"--script", scriptDir.file("keys.txt"), "--clock", kClock, "--journal", "all.zkj"},
                "", dir_.path());
