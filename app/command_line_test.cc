@@ -215,16 +215,16 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
     if (line.starts_with("  -")) optionLines.push_back(line);
   }
   const std::vector<std::string> expected = {
-      "  --script FILE ",    "  --frames FILE ", "  --clock START[+STEP] ",
-      "  --journal FILE ",   "  --resume FILE ", "  --repair ",
-      "  --replay FILE ",    "  --speed X ",     "  --cast FILE ",
-      "  --plain ",          "  --bell ",        "  --pace SECONDS ",
-      "  --roster FILE ",
-      "  -h, --help ",       "  --version ",     "  --html FILE ",
-      "  --json FILE ",      "  --careers N ",   "  --years Y ",
-      "  --strategy NAMES ", "  --seed S ",      "  --threads T ",
-      "  --shard I/N ",      "  --json FILE ",   "  --html FILE ",
-      "  --csv FILE ",       "  --career K ",    "  --roster FILE "};
+      "  --script FILE ",  "  --frames FILE ",    "  --clock START[+STEP] ",
+      "  --journal FILE ", "  --resume FILE ",    "  --repair ",
+      "  --replay FILE ",  "  --speed X ",        "  --cast FILE ",
+      "  --plain ",        "  --bell ",           "  --pace SECONDS ",
+      "  --roster FILE ",  "  -h, --help ",       "  --version ",
+      "  --html FILE ",    "  --json FILE ",      "  --careers N ",
+      "  --years Y ",      "  --strategy NAMES ", "  --seed S ",
+      "  --threads T ",    "  --shard I/N ",      "  --json FILE ",
+      "  --html FILE ",    "  --csv FILE ",       "  --career K ",
+      "  --roster FILE "};
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];

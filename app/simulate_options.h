@@ -29,7 +29,7 @@ struct SimulateOptions {
   std::optional<std::int64_t> career;  // with --journal: the one career to write
   std::optional<std::string> journalPath;
   std::optional<std::string> rosterPath;  // the roster file the careers are played with
-  std::vector<std::string> mergePaths;  // zkp simulate merge: the shards' JSON files
+  std::vector<std::string> mergePaths;    // zkp simulate merge: the shards' JSON files
   bool merge = false;
 
   friend bool operator==(const SimulateOptions&, const SimulateOptions&) = default;

@@ -168,6 +168,18 @@ std::string ownRoster() {
                    "3 Zé Campeão");
 }
 
+// Plain mode plays the roster too: its first champion, its roster screen.
+TEST(RosterGameTest, PlainModePlaysTheRoster) {
+  const std::string dir = makeTempDir();
+  writeFile(dir + "/own.roster", ownRoster());
+  const RunResult r = runZkp({"--plain", "--roster", "own.roster"}, "Ace\n\n3\n\n1\n", dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("The world Champion is....\nZé Campeão\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nA                  Moose Kilbride\nB                  Zé Campeão\n"),
+            std::string::npos)
+      << r.out;
+}
+
 // The journal keeps the roster: a replay, a resumed run and the almanac
 // play the same game, and a damaged roster line is refused by its line.
 TEST(RosterGameTest, AJournalKeepsItsRosterForTheReplayTheResumeAndTheAlmanac) {

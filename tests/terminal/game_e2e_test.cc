@@ -179,6 +179,36 @@ TEST_P(GameTest, CursorPastTheRightEdgeShowsInColumn80) {
       << game.dump();
 }
 
+// A roster file in the terminal: its first champion on the champion
+// screen, its names on the booking's roster screen, the second column
+// where it always stands.
+TEST(RosterInTheTerminal, TheGameIsBookedFromTheFile) {
+  TempDir dir;
+  std::string roster = "# a league of its own\n";
+  for (int n = 1; n <= 25; ++n) {
+    roster += n == 24 ? "5 Viejo Campeón\n" : "3 Luchador " + std::to_string(n) + "\n";
+  }
+  std::ofstream(dir.path() + "/own.roster") << roster;
+  PtyOptions options = gameIn(dir, kTermCases[0]);
+  options.argv.insert(options.argv.end(), {"--roster", "own.roster"});
+  PtySession game(options);
+  ASSERT_TRUE(game.waitForRow(2, "What is your name?")) << game.dump();
+  game.type("Al\r");
+  ASSERT_TRUE(game.waitForText("Press Return to continue?")) << game.dump();
+  game.type("\r");
+  ASSERT_TRUE(game.waitForRow(10, "What do you want to go to?")) << game.dump();
+  game.type("3\r");
+  ASSERT_TRUE(game.waitForText("Viejo Campeón")) << game.dump();
+  game.type(" ");
+  ASSERT_TRUE(game.waitForRow(10, "What do you want to go to?")) << game.dump();
+  game.type("1\r");
+  ASSERT_TRUE(game.waitForRow(22, "Match 1 Wrestler 1/team 1?")) << game.dump();
+  EXPECT_EQ(game.row(1), "Luchador 1         Luchador 23");
+  EXPECT_EQ(game.row(2), "Luchador 2         Viejo Campeón");
+  EXPECT_EQ(game.row(4), "Luchador 4         Luchador 13");
+  EXPECT_EQ(game.row(21), "Luchador 22");
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, GameTest, ::testing::ValuesIn(kTermCases), termCaseName);
 
 // Without a terminal the game cannot start: one line says why, status 2.

@@ -96,6 +96,11 @@ let held = false;        // this tab holds the kept career
 let lastKept = null;
 let replayCard = null;   // the card of a replay, which writes no Show.html
 let replayed = null;     // the replay's journal: { name, text, speed }
+// The roster file that new games are booked from, { name, text }; null:
+// the game's own. A game's journal keeps its roster, so a career continued
+// or replayed needs no roster file.
+let roster = null;
+let rosterRun = null;    // the roster of the run under way, told if it is refused
 
 // What the page is doing, in a line above the terminal.
 let doing = 'playing';  // 'playing', 'replaying', 'ended' or 'replayed'
@@ -106,8 +111,9 @@ function showState() {
     ended: 'The game is over.',
     replayed: 'The replay is over.',
   }[doing];
-  $('state').textContent = `${what} ${keeping ? 'This career is kept in this browser.'
-                                              : 'This career is not kept in this browser.'}`;
+  const booked = rosterRun ? ` Booked from the roster ${rosterRun.name}.` : '';
+  $('state').textContent = `${what}${booked} ${keeping ? 'This career is kept in this browser.'
+                                                       : 'This career is not kept in this browser.'}`;
 }
 
 // A line on the page, with a button that does `action.run` when given.
@@ -157,6 +163,14 @@ function ended(status) {
   showState();
   if (status !== 0) {
     say(errors.join('\n') || `The program ended with status ${status}.`);
+    // A roster file that is refused is dropped: the next game is the game's own.
+    if (rosterRun) {
+      roster = null;
+      rosterRun = null;
+      showState();
+      $('offer-text').textContent = 'The roster file was refused.';
+      showOffer({ again: true });
+    }
     return;
   }
   if (doing === 'replayed') {
@@ -171,7 +185,8 @@ function ended(status) {
 }
 
 // Runs the program with `args`, the files given first put in its memory.
-async function run(args, files = {}) {
+async function run(args, files = {}, booked = null) {
+  rosterRun = booked;
   $('offer').hidden = true;
   showState();
   errors = [];
@@ -200,7 +215,11 @@ function startNew() {
   const args = ['--journal', kJournal, ...paceArgs()];
   const clock = rawParam('clock');
   if (clock !== null) args.push('--clock', clock);
-  run(args);
+  if (roster === null) {
+    run(args);
+    return;
+  }
+  run([...args, '--roster', roster.name], { [roster.name]: roster.text }, roster);
 }
 
 async function continueCareer(text, fromKept) {
@@ -435,6 +454,18 @@ $('open-journal').onchange = async () => {
   offered = { name: fileName(file.name), text: await file.text(), kept: false };
   $('offer-text').textContent = `${file.name} is open: continue the career, or watch it.`;
   showOffer();
+};
+
+$('open-roster').onchange = async () => {
+  const file = $('open-roster').files[0];
+  if (!file) return;
+  // Named as the user named it, in the words of the program's error line;
+  // never as the page's own files.
+  const name = fileName(file.name);
+  roster = { name: [kJournal, kCard].includes(name) ? `roster-${name}` : name, text: await file.text() };
+  $('open-roster').value = '';
+  say('');
+  startNew();
 };
 
 if (params.get('speed') !== null) $('speed').value = params.get('speed');

@@ -242,6 +242,48 @@ test('continues a career begun on a terminal, from an opened .zkj file', async (
   await expectScreen(page, uncut.frames[uncut.frames.length - 2], 'the career continued');
 });
 
+// The game's own roster with three names of its own, the first champion's
+// among them.
+function ownRoster() {
+  const shown = runCli(['roster', 'show']);
+  check(shown.status === 0, `zkp-cli roster show: ${shown.err}`);
+  return shown.out.replace('\n5 Brick Lowe\n', '\n5 Ladrillo Bajo\n')
+    .replace('\n4 KVX\n', '\n4 Ka-Ve-Equis\n').replace('\n5 Rex Danforth\n', '\n3 Rey Ñandú\n');
+}
+
+test('books a new game from a roster file opened on the page, and keeps it with the career', async ({ page, url }) => {
+  const roster = ownRoster();
+  writeFileSync(join(fixtures, 'my.roster'), roster);
+  const keys = [...chars('Ace\n\n3\n'), '<Up>', ...chars('1\n')];  // the champion, a booking's roster
+  const cli = runCli(['--roster', 'my.roster', '--script', 'keys.txt', '--frames', '-', '--clock', kClock],
+                     { 'my.roster': roster, 'keys.txt': keys.join('') });
+  check(cli.status === 0, `zkp-cli --roster: ${cli.err}`);
+  const want = splitFrames(cli.out);
+  check(want.some((f) => f.rows.some((r) => r.trimEnd() === 'Rey Ñandú')),
+        'the champion screen names no champion of the roster');
+  await page.goto(`${url}/?clock=${kClock}`);
+  await page.waitForFunction(() => window.zkp.host.waiting);
+  await page.click('#keep');
+  await page.setInputFiles('#open-roster', join(fixtures, 'my.roster'));
+  await typeKeys(page, keys);
+  await expectScreen(page, want[want.length - 2], 'the roster screen of the roster opened');
+  check((await page.textContent('#state')).includes('Booked from the roster my.roster.'), 'the state line names no roster');
+  const kept = await page.evaluate(() => localStorage.getItem('zkp.career'));
+  check(kept !== null && kept.includes('\nroster 5 Ladrillo Bajo\nroster 4 Ka-Ve-Equis\n'), 'the kept career keeps no roster');
+
+  // A roster file that is no good roster: zkp's one line, and the next game is the game's own.
+  const bad = roster.replace('\n4 Ka-Ve-Equis\n', '\n4 Ladrillo Bajo\n');
+  writeFileSync(join(fixtures, 'bad.roster'), bad);
+  const line = runCli(['roster', 'check', 'bad.roster'], { 'bad.roster': bad }).err.trim();
+  check(line.startsWith('zkp: bad.roster:') && !line.includes('\n'), `zkp-cli roster check: ${line}`);
+  await page.setInputFiles('#open-roster', join(fixtures, 'bad.roster'));
+  await expectMessage(page, line, 'the bad roster');
+  await page.click('#offer-new');
+  const plain = scriptFrames(chars('Ace\n\n3\n'), kClock).frames;
+  await typeKeys(page, chars('Ace\n\n3\n'));
+  await expectScreen(page, plain[plain.length - 2], "the game's own champion after the refused roster");
+});
+
 test('replays a journal served beside the page, and shows its card', async ({ page, url }) => {
   const journal = journalOf(showKeys());
   writeFileSync(join(fixtures, 'game.zkj'), journal);
