@@ -43,7 +43,7 @@ SLURM_CPUS=0 bash "$here/simulate-slurm.sh" "$zkp" 4 out.json 2>/dev/null || sta
 status=0
 conf=$(bash "$here/local-slurm.sh" start "$dir/slurm" 2>"$dir/start.err") || status=$?
 if [ "$status" -eq 77 ]; then
-  echo "SKIPPED: simulate_slurm_test: $(cat "$dir/start.err")"
+  echo "simulate_slurm_test skipped: $(cat "$dir/start.err")"
   exit 77
 elif [ "$status" -ne 0 ]; then
   cat "$dir/start.err" >&2
