@@ -82,15 +82,16 @@ lint:
 	@bash tools/lint.sh build/lint
 
 # zkp simulate on a Slurm cluster: SHARDS tasks of a job array (CPUS threads
-# each), merged into OUT (and the web page HTML, if named); ARGS are the
-# run's own options. From a machine that submits jobs, in a folder that
-# every node sees (doc/simulate.md).
+# each), merged into OUT (and the web page HTML and the CSV, if named); ARGS
+# are the run's own options. From a machine that submits jobs, in a folder
+# that every node sees (doc/simulate.md).
 SHARDS ?= 8
 CPUS ?= 1
 OUT ?= simulate.json
 HTML ?=
+CSV ?=
 simulate-slurm: build-release
-	@SLURM_CPUS=$(CPUS) SIMULATE_HTML=$(HTML) bash scripts/simulate-slurm.sh build/release/app/zkp \
+	@SLURM_CPUS=$(CPUS) SIMULATE_HTML=$(HTML) SIMULATE_CSV=$(CSV) bash scripts/simulate-slurm.sh build/release/app/zkp \
 	  $(SHARDS) $(OUT) $(ARGS)
 
 # The browser edition: the page in build/web (emscripten), served on this

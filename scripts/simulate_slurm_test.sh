@@ -2,7 +2,7 @@
 # make simulate-slurm's script end to end on a one-node Slurm that this test
 # starts (scripts/local-slurm.sh) and stops, by process id, whatever
 # happens: a run's four shards as a job array, merged, must give the whole
-# run's JSON, text and web page byte for byte. Where the daemons cannot start (no
+# run's JSON, text, web page and CSV byte for byte. Where the daemons cannot start (no
 # root, no slurm-wlm), it says why and exits 77, which CTest counts as
 # skipped.
 #   scripts/simulate_slurm_test.sh ZKP
@@ -53,8 +53,9 @@ fi
 export "${conf?}"
 
 run=(--careers 24 --years 2 --strategy "random,stars" --seed 23)
-"$zkp" simulate "${run[@]}" --threads 2 --json whole.json --html whole.html >whole.txt
-SIMULATE_HTML=merged.html SLURM_CPUS=2 timeout 240 bash "$here/simulate-slurm.sh" "$zkp" 4 out/merged.json "${run[@]}" \
+"$zkp" simulate "${run[@]}" --threads 2 --json whole.json --html whole.html \
+  --csv whole.csv >whole.txt
+SIMULATE_HTML=merged.html SIMULATE_CSV=merged.csv SLURM_CPUS=2 timeout 240 bash "$here/simulate-slurm.sh" "$zkp" 4 out/merged.json "${run[@]}" \
   >merged.txt
 # Slurm ran the four tasks: each left its log and the part of its own shard.
 for i in 0 1 2 3; do
@@ -62,7 +63,7 @@ for i in 0 1 2 3; do
   grep -q "\"shard\": *$((i + 1)),\|\"shard\":$((i + 1))," "out/merged.json.parts/part-$i.json" ||
     fail "part-$i.json is not shard $((i + 1))"
 done
-for kind in json txt html; do
+for kind in json txt html csv; do
   whole=whole.$kind
   merged=merged.$kind
   [ "$kind" = json ] && merged=out/merged.json
@@ -71,4 +72,4 @@ for kind in json txt html; do
     fail "the merged $kind differs from the whole run's"
   }
 done
-echo "simulate_slurm_test: four shards as a Slurm job array merge into the whole run (JSON, text, web page), byte for byte"
+echo "simulate_slurm_test: four shards as a Slurm job array merge into the whole run (JSON, text, web page, CSV), byte for byte"
