@@ -48,6 +48,15 @@ std::optional<KeyName> controlKey(char32_t letter) {
 // the limit.
 bool typeChars(std::u32string& text, std::size_t& cursor, bool insert, char32_t c,
                std::size_t count) {
+  // The usual key, one character typed at the end: appended, without the
+  // general replace (with the character taken first in apply: 3.5% fewer
+  // instructions for zkp simulate's stars, 1.4% on the scripted year).
+  if (count == 1 && cursor == text.size()) {
+    if (text.size() == LineEditor::kMaxLength) return false;
+    text.push_back(c);
+    ++cursor;
+    return true;
+  }
   const std::size_t covered = insert ? 0 : std::min(count, text.size() - cursor);
   if (text.size() + count - covered > LineEditor::kMaxLength) return false;
   text.replace(cursor, covered, count, c);
@@ -83,6 +92,11 @@ void eraseBack(std::u32string& text, std::size_t& cursor) {
 }  // namespace
 
 LineEditor::Result LineEditor::apply(Key key) {
+  // A character first, the usual key: no other key's case is tried for it.
+  if (key.name == KeyName::Char) {
+    if (!isSingleCell(key.ch)) return Result::Refused;
+    return typeChars(text_, cursor_, insert_, key.ch, 1) ? Result::Continue : Result::Refused;
+  }
   if (key.name == KeyName::Ctrl) {
     if (key.ch == 'C') return Result::Break;
     const std::optional<KeyName> named = controlKey(key.ch);
@@ -97,9 +111,6 @@ LineEditor::Result LineEditor::apply(Key key) {
     return Result::Continue;
   }
   switch (key.name) {
-    case KeyName::Char:
-      if (!isSingleCell(key.ch)) return Result::Refused;
-      return typeChars(text_, cursor_, insert_, key.ch, 1) ? Result::Continue : Result::Refused;
     case KeyName::Tab:  // blanks up to the next multiple of 8, a full 8 from one
       return typeChars(text_, cursor_, insert_, U' ', 8 - cursor_ % 8) ? Result::Continue
                                                                        : Result::Refused;
