@@ -412,6 +412,15 @@ std::string figuresHtml(const Settings& settings, const Outcome& outcome) {
        " for each strategy, of up to " + std::to_string(settings.years) +
        (settings.years == 1 ? " year" : " years") + " each, seed " + std::to_string(settings.seed) +
        ".</p>";
+  if (settings.roster) {
+    const std::vector<std::string> top = topNames(*settings.roster);
+    std::string booked;
+    for (std::size_t i = 0; i < top.size(); ++i)
+      booked += (i == 0 ? "" : ", ") + chart::esc(top[i]);
+    h += "<p>Played with a roster of its own: " + chart::esc(settings.roster->entry(24).name) +
+         " holds the title at the start, and the stars strategies book its " +
+         std::to_string(settings.roster->starsOf(top.front())) + "-star names: " + booked + ".</p>";
+  }
   if (outcome.partial) {
     h += "<p class=\"partial\">PARTIAL: the run was stopped before every career was played.</p>";
   }

@@ -287,6 +287,15 @@ TEST(SimulateE2e, ARosterOfItsOwnIsBookedByItsStarsAndKeptWithTheRun) {
   EXPECT_NE(own.text.find("book: Luchador 7, Luchador 14,\n  Luchador 21\n"), std::string::npos)
       << own.text;
   EXPECT_NE(own.json.find("\"roster\": [[2, \"Luchador 1\"], "), std::string::npos);
+  std::vector<std::string> page{"simulate"};
+  page.insert(page.end(), run.begin(), run.end());
+  page.insert(page.end(), {"--html", "run.html"});
+  ASSERT_EQ(runZkp(page, "", dir).status, 0);
+  EXPECT_NE(readFile(dir + "/run.html")
+                .find("Played with a roster of its own: Vieja Guardia holds the title at the "
+                      "start, and the stars strategies book its 5-star names: Luchador 7, "
+                      "Luchador 14, Luchador 21.</p>"),
+            std::string::npos);
   const Outputs builtIn = simulate(dir, kRun);
   EXPECT_EQ(builtIn.json.find("\"roster\""), std::string::npos);
   EXPECT_NE(builtIn.json, own.json);
