@@ -229,6 +229,11 @@ TEST(RosterGameTest, AJournalKeepsItsRosterForTheReplayTheResumeAndTheAlmanac) {
                                      frames.end()));
   EXPECT_EQ(readFile(dir + "/Show.html"), card);
 
+  // A cast of the replay shows the roster's champion as the game did.
+  const RunResult cast = runZkp({"--replay", "game.zkj", "--cast", "-"}, "", dir);
+  EXPECT_EQ(cast.status, 0) << cast.err;
+  EXPECT_NE(cast.out.find("Match 6 Wrestler 1/team 1? Zé Campeão"), std::string::npos);
+
   const RunResult almanac = runZkp({"almanac", "game.zkj"}, "", dir);
   EXPECT_EQ(almanac.status, 0) << almanac.err;
   EXPECT_NE(almanac.out.find("Zé Campeão"), std::string::npos) << almanac.out;
