@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/concat.h"
 #include "console/key.h"
 #include "console/screen.h"
 #include "terminal/terminal.h"
@@ -20,9 +21,10 @@ std::string describe(const Key& key) {
       "Left",     "Right",    "Up",        "Down",    "Home",      "End", "PageUp",
       "PageDown", "CtrlLeft", "CtrlRight", "CtrlEnd", "Ctrl",      "F",   "Other"};
   std::string name = kNames[static_cast<int>(key.name)];
-  if (key.name == KeyName::Char) return "Char " + std::to_string(key.ch);
-  if (key.name == KeyName::Ctrl) return "Ctrl+" + std::string(1, static_cast<char>(key.ch));
-  if (key.name == KeyName::Function) return "F" + std::to_string(key.ch);
+  if (key.name == KeyName::Char) return zkp::concat({"Char ", std::to_string(key.ch)});
+  if (key.name == KeyName::Ctrl)
+    return zkp::concat({"Ctrl+", std::string(1, static_cast<char>(key.ch))});
+  if (key.name == KeyName::Function) return zkp::concat({"F", std::to_string(key.ch)});
   return name;
 }
 
@@ -47,7 +49,7 @@ int main() {
   while (auto key = terminal->next()) {
     if (*key == Key::ctrl('Q')) break;
     if (*key == Key::ctrl('G')) terminal->bell();
-    show(screen, "key " + std::to_string(++count) + ": " + describe(*key));
+    show(screen, zkp::concat({"key ", std::to_string(++count), ": ", describe(*key)}));
     terminal->present(screen);
   }
   terminal->finish(screen);
