@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "console/console.h"
 #include "console/memory_card.h"
@@ -44,195 +46,253 @@ class BothFrames : public FrameSink {
   FrameSink& second_;
 };
 
-// What a mode makes of its runs: all that differs from one mode to another.
-struct Plan {
-  // The journal's events to replay, whether the run keeps or replays a
-  // journal, the live keys, the recorder and the pacer; the live clock is
-  // the run's own.
-  JournalSession::Setup session;
-  std::optional<ScriptClockSetting> clock;  // nullopt: the local time of day
-  Display* display = nullptr;               // null: nothing is shown
-  FrameSink* waits = nullptr;               // the display's frames, all of them
-  KeyWaits* keyWaits = nullptr;             // told what each key is asked for
-  RunOutputs out;
-  const std::string* journalPath = nullptr;  // the journal replayed, for the error line
-  bool resumed = false;               // nothing is shown or framed until the journal runs out
-  std::optional<double> replaySpeed;  // a replay: its cast keeps the journal's time
-  CareerListener* listener = &kNobodyListens;  // told the career's facts
-  const Roster* roster = &builtInRoster();     // the wrestlers the game is booked from
-  bool cardOnDisk = true;           // false: the card is kept in memory (a run that only reads)
-  CardStore* memoryCard = nullptr;  // that memory, where the front end gives it
-};
-
-// The seams of one run, layered from its plan, and the game.
-class Run {
+// The seams one run plays through, from the player's side to the console,
+// and the parts they are made of, which the chain keeps.
+class SeamChain {
  public:
-  // `backTo`: for a resumed game that ended within its journal, the line of
-  // the event that begins the wait to go on from; the replay stops short of
-  // it.
-  Run(const Plan& plan, std::optional<int> backTo);
-  RunEnd play();
-  // For a game that was to be resumed but ended within its journal: the
-  // replayed event to go back to (see JournalSession::endingWait), the run
-  // to be played again with the replay stopping short of it.
-  std::optional<int> goBackTo() const;
+  SeamChain() = default;
+  SeamChain(const SeamChain&) = delete;
+  SeamChain& operator=(const SeamChain&) = delete;
+  SeamChain(SeamChain&&) = default;
+  SeamChain& operator=(SeamChain&&) = delete;
+  // Takes the parts down in the reverse of the order they were made: each
+  // leans only on those made before it.
+  ~SeamChain() {
+    while (!parts_.empty()) parts_.pop_back();
+  }
+
+  // Makes a part of the chain and returns it; it lasts as long as the
+  // chain.
+  template <class T, class... Args>
+  T& make(Args&&... args) {
+    auto part = std::make_unique<Part<T>>(std::forward<Args>(args)...);
+    T& made = part->value;
+    parts_.push_back(std::move(part));
+    return made;
+  }
+
+  JournalSession* session = nullptr;  // every run has one, journalled or not
+  Keyboard* keys = nullptr;
+  Display* display = nullptr;
+  FrameSink* frames = nullptr;  // or null
+  CardStore* card = nullptr;
+  KeyWaits* keyWaits = nullptr;  // or null
+  CareerListener* listener = &kNobodyListens;
+  const Roster* roster = &builtInRoster();   // the wrestlers the game is booked from
+  JournalWriter* journal = nullptr;          // where the live part is recorded, or null
+  const std::string* journalPath = nullptr;  // the journal replayed, for the error line
 
  private:
-  JournalSession::Setup sessionSetup();
-  Display& wireDisplay();
-  FrameSink* wireFrames();
-  FrameSink* withWaits(FrameSink* frames);
-  std::optional<std::string> failure() const;
-
-  const Plan& plan_;
-  std::optional<int> backTo_;
-  std::optional<LocalClock> localClock_;  // made only where it is read
-  std::optional<ScriptClock> scriptClock_;
-  std::optional<JournalSession> session_;
-  std::optional<SteppingKeyboard> stepping_;
-  NoDisplay noDisplay_;
-  std::optional<SteadyCastTime> steadyTime_;
-  std::optional<ReplayCastTime> replayTime_;
-  std::optional<CastDisplay> cast_;
-  std::optional<LiveDisplay> liveDisplay_;
-  std::optional<FrameWriter> frames_;
-  std::optional<LiveFrames> liveFrames_;
-  std::optional<WaitMarks> waitMarks_;
-  std::optional<BothFrames> bothFrames_;
-  DiskCardStore card_;
-  MemoryCard memoryCard_;
-  std::optional<JournalCardStore> journalCard_;
+  struct Kept {
+    Kept() = default;
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    virtual ~Kept() = default;
+  };
+  template <class T>
+  struct Part : Kept {
+    template <class... Args>
+    explicit Part(Args&&... args) : value(std::forward<Args>(args)...) {}
+    T value;
+  };
+  std::vector<std::unique_ptr<Kept>> parts_;
 };
 
-Run::Run(const Plan& plan, std::optional<int> backTo) : plan_(plan), backTo_(backTo) {
-  if (plan_.clock) scriptClock_.emplace(*plan_.clock);
-  session_.emplace(sessionSetup());
-  // Every key taken from the input moves a set clock on, replayed keys too,
-  // so that a resumed game reads the clock the uncut one read.
-  if (scriptClock_) stepping_.emplace(session_->keyboard(), *scriptClock_);
+// Starts the chain at its journal session: a set clock (`clock`) or the
+// local time of day for the live part, and the keys the session gives,
+// each of which moves a set clock on.
+void startSession(SeamChain& chain, JournalSession::Setup setup,
+                  const std::optional<ScriptClockSetting>& clock) {
+  ScriptClock* scriptClock = clock ? &chain.make<ScriptClock>(*clock) : nullptr;
+  if (setup.liveKeys != nullptr && scriptClock != nullptr) setup.liveClock = scriptClock;
+  if (setup.liveKeys != nullptr && scriptClock == nullptr) {
+    setup.liveClock = &chain.make<LocalClock>();
+  }
+  chain.session = &chain.make<JournalSession>(setup);
+  chain.keys = &chain.session->keyboard();
+  // Replayed keys move the clock on too, so that a resumed game reads the
+  // clock the uncut one read.
+  if (scriptClock != nullptr) chain.keys = &chain.make<SteppingKeyboard>(*chain.keys, *scriptClock);
 }
 
-JournalSession::Setup Run::sessionSetup() {
-  JournalSession::Setup setup = plan_.session;
-  if (backTo_) setup.takeBackFrom = *backTo_;
-  if (setup.liveKeys != nullptr) {
-    setup.liveClock = scriptClock_ ? static_cast<Clock*>(&*scriptClock_) : &localClock_.emplace();
-  }
+// Sets the display: the player's, or one that shows nothing.
+void showOn(SeamChain& chain, Display* display) {
+  chain.display = display != nullptr ? display : &chain.make<NoDisplay>();
+}
+
+// Puts the cast, where one is recorded, over the display; a live run's cast
+// keeps the time of a steady clock.
+void castLive(SeamChain& chain, std::FILE* cast) {
+  if (cast == nullptr) return;
+  CastTime& time = chain.make<SteadyCastTime>();
+  chain.display = &chain.make<CastDisplay>(*chain.display, cast, time, castTimestampNow());
+}
+
+// Returns the frames file's writer, or null where none is written.
+FrameSink* frameWriter(SeamChain& chain, std::FILE* out) {
+  return out != nullptr ? &chain.make<FrameWriter>(out) : nullptr;
+}
+
+// Returns the sink of every frame: the frames file's, and the display's
+// that writes at waits (plain text); either may be null.
+FrameSink* withWaits(SeamChain& chain, FrameSink* frames, FrameSink* waits) {
+  if (waits == nullptr) return frames;
+  if (frames == nullptr) return waits;
+  return &chain.make<BothFrames>(*frames, *waits);
+}
+
+// Sets the card store: `card` under the journal's, which records and
+// replays the card file's faults.
+void cardIn(SeamChain& chain, CardStore& card) {
+  chain.card = &chain.make<JournalCardStore>(card, *chain.session);
+}
+
+// Returns the one line that says why the journal ended the run, or nullopt.
+std::optional<std::string> failure(const SeamChain& chain) {
+  if (chain.session->recordingFailed()) return chain.journal->error();
+  if (!chain.session->error()) return std::nullopt;
+  const JournalError& e = *chain.session->error();
+  return "zkp: " + *chain.journalPath + ":" + std::to_string(e.line) + ": " + e.message;
+}
+
+// Plays the game through the chain; returns how it ended.
+RunEnd play(SeamChain& chain) {
+  Console console({*chain.keys, *chain.display, *chain.card, chain.frames, chain.keyWaits});
+  Random random(chain.session->clock());
+  Game game{GameState{}, console, random, chain.listener};
+  game.state.roster = chain.roster;
+  runGame(game);
+  chain.session->gameEnded();
+  return RunEnd{failure(chain), console.screen(), console.endCause()};
+}
+
+// Starts the chain of a run that replays the journal first, with the
+// roster the journal keeps; returns its session's set-up.
+JournalSession::Setup replaying(SeamChain& chain, JournalEvents& journal) {
+  chain.roster = &journal.header().rosterPlayed();
+  JournalSession::Setup setup;
+  setup.replay = &journal;
+  setup.journalled = true;
   return setup;
 }
 
-// The player's display (or nothing), under the cast, under what hides a
-// resumed run's replay.
-Display& Run::wireDisplay() {
-  Display* display = plan_.display != nullptr ? plan_.display : &noDisplay_;
-  if (plan_.out.cast != nullptr) {
-    CastTime& time =
-        plan_.replaySpeed
-            ? static_cast<CastTime&>(replayTime_.emplace(*session_, *plan_.replaySpeed))
-            : steadyTime_.emplace();
-    display = &cast_.emplace(*display, plan_.out.cast, time, castTimestampNow());
-  }
-  if (plan_.resumed) {
-    display = &liveDisplay_.emplace(*display);
-    session_->addListener(*liveDisplay_);
-  }
-  return *display;
+// Returns the chain of a new game on the player's keys: shown, cast and
+// framed as it is played; its card file on disk.
+SeamChain newGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
+                  const Roster& roster, const RunOutputs& out) {
+  SeamChain chain;
+  chain.roster = &roster;
+  JournalSession::Setup setup;
+  // A run that keeps a journal marks its start with a session line.
+  setup.journalled = out.journal != nullptr;
+  setup.liveKeys = player.keys;
+  setup.recorder = out.journal;
+  startSession(chain, setup, clock);
+  showOn(chain, player.display);
+  castLive(chain, out.cast);
+  chain.frames = withWaits(chain, frameWriter(chain, out.frames), player.waits);
+  cardIn(chain, chain.make<DiskCardStore>());
+  chain.keyWaits = player.keyWaits;
+  chain.journal = out.journal;
+  return chain;
 }
 
-// A resumed run's frames tell the session where its waits begin.
-FrameSink* Run::wireFrames() {
-  std::FILE* out = plan_.out.frames;
-  if (!plan_.resumed) return withWaits(out != nullptr ? &frames_.emplace(out) : nullptr);
+// Returns the chain of a new game played by a bot that reads every wait's
+// screen: nothing shown, the card kept in memory, every key journalled.
+SeamChain botGame(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
+                  const Roster& roster, JournalWriter& journal, CareerListener& listener) {
+  SeamChain chain;
+  chain.roster = &roster;
+  JournalSession::Setup setup;
+  setup.journalled = true;
+  setup.liveKeys = &keys;
+  setup.recorder = &journal;
+  startSession(chain, setup, clock);
+  showOn(chain, nullptr);
+  chain.frames = &waits;
+  cardIn(chain, chain.make<MemoryCard>());
+  chain.listener = &listener;
+  chain.journal = &journal;
+  return chain;
+}
+
+// Returns the chain of a resumed game: the journal replayed unseen under
+// its own clock (stopping short of the line `backTo` where not 0), then
+// the player's keys, shown, cast, framed and recorded in `out.journal`.
+SeamChain resumedGame(const std::string& path, JournalEvents& journal, const Player& player,
+                      const RunOutputs& out, int backTo) {
+  SeamChain chain;
+  JournalSession::Setup setup = replaying(chain, journal);
+  setup.liveKeys = player.keys;
+  setup.recorder = out.journal;
+  setup.takeBackFrom = backTo;
+  startSession(chain, setup, journal.header().clock);
+  showOn(chain, player.display);
+  castLive(chain, out.cast);
+  // Nothing is shown or framed until the journal runs out.
+  auto& live = chain.make<LiveDisplay>(*chain.display);
+  chain.session->addListener(live);
+  chain.display = &live;
   FrameSink* frames = nullptr;
-  if (out != nullptr) {
-    frames = &liveFrames_.emplace(out);
-    session_->addListener(*liveFrames_);
+  if (out.frames != nullptr) {
+    auto& liveFrames = chain.make<LiveFrames>(out.frames);
+    chain.session->addListener(liveFrames);
+    frames = &liveFrames;
   }
-  return &waitMarks_.emplace(*session_, withWaits(frames));
+  // The frames tell the session where each wait begins.
+  chain.frames = &chain.make<WaitMarks>(*chain.session, withWaits(chain, frames, player.waits));
+  cardIn(chain, chain.make<DiskCardStore>());
+  chain.keyWaits = player.keyWaits;
+  chain.journal = out.journal;
+  chain.journalPath = &path;
+  return chain;
 }
 
-// The display that writes at waits is told of every one, replayed or live.
-FrameSink* Run::withWaits(FrameSink* frames) {
-  if (plan_.waits == nullptr) return frames;
-  if (frames == nullptr) return plan_.waits;
-  return &bothFrames_.emplace(*frames, *plan_.waits);
+// Returns the chain of a journal played back: shown on the player's display
+// (at its pace where someone watches), cast at the replay's pace and
+// framed; the card kept in memory, the front end's where it gives one.
+SeamChain playedBack(const std::string& path, JournalEvents& journal, const Player& player,
+                     double speed, const RunOutputs& out) {
+  SeamChain chain;
+  JournalSession::Setup setup = replaying(chain, journal);
+  if (player.stopKey != nullptr) setup.pacer = &chain.make<SteadyPacer>(*player.stopKey, speed);
+  startSession(chain, setup, std::nullopt);
+  showOn(chain, player.display);
+  if (out.cast != nullptr) {
+    CastTime& time = chain.make<ReplayCastTime>(*chain.session, speed);
+    chain.display = &chain.make<CastDisplay>(*chain.display, out.cast, time, castTimestampNow());
+  }
+  chain.frames = withWaits(chain, frameWriter(chain, out.frames), player.waits);
+  cardIn(chain, player.replayCard != nullptr ? *player.replayCard : chain.make<MemoryCard>());
+  chain.keyWaits = player.keyWaits;
+  chain.journalPath = &path;
+  return chain;
 }
 
-RunEnd Run::play() {
-  Keyboard& keys = stepping_ ? static_cast<Keyboard&>(*stepping_) : session_->keyboard();
-  Display& display = wireDisplay();
-  FrameSink* frames = wireFrames();
-  CardStore* card = plan_.cardOnDisk   ? static_cast<CardStore*>(&card_)
-                    : plan_.memoryCard ? plan_.memoryCard
-                                       : &memoryCard_;
-  Console console({keys, display, journalCard_.emplace(*card, *session_), frames, plan_.keyWaits});
-  Random random(session_->clock());
-  Game game{GameState{}, console, random, plan_.listener};
-  game.state.roster = plan_.roster;
-  runGame(game);
-  session_->gameEnded();
-  return RunEnd{failure(), console.screen(), console.endCause()};
-}
-
-std::optional<int> Run::goBackTo() const {
-  if (backTo_) return std::nullopt;
-  return session_->endingWait();
-}
-
-// A run ended by its journal: the one line that says why.
-std::optional<std::string> Run::failure() const {
-  if (session_->recordingFailed()) return plan_.out.journal->error();
-  if (!session_->error()) return std::nullopt;
-  const JournalError& e = *session_->error();
-  return "zkp: " + *plan_.journalPath + ":" + std::to_string(e.line) + ": " + e.message;
-}
-
-// A plan whose run replays the journal at `path` first.
-Plan replayOf(const std::string& path, JournalEvents& journal, const Player& player,
-              const RunOutputs& out) {
-  Plan plan;
-  plan.session.replay = &journal;
-  plan.session.journalled = true;
-  plan.display = player.display;
-  plan.waits = player.waits;
-  plan.keyWaits = player.keyWaits;
-  plan.out = out;
-  plan.journalPath = &path;
-  plan.roster = &journal.header().rosterPlayed();
-  return plan;
+// Returns the chain of a journal replayed for its facts alone: nothing
+// shown or written, the card kept in memory, `listener` told.
+SeamChain factsOf(const std::string& path, JournalEvents& journal, CareerListener& listener) {
+  SeamChain chain;
+  startSession(chain, replaying(chain, journal), std::nullopt);
+  showOn(chain, nullptr);
+  cardIn(chain, chain.make<MemoryCard>());
+  chain.listener = &listener;
+  chain.journalPath = &path;
+  return chain;
 }
 
 }  // namespace
 
 RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
                 const Roster& roster, const RunOutputs& out) {
-  Plan plan;
-  plan.roster = &roster;
-  // A run that keeps a journal marks its start with a session line.
-  plan.session.journalled = out.journal != nullptr;
-  plan.session.liveKeys = player.keys;
-  plan.session.recorder = out.journal;
-  plan.clock = clock;
-  plan.display = player.display;
-  plan.waits = player.waits;
-  plan.keyWaits = player.keyWaits;
-  plan.out = out;
-  return Run(plan, std::nullopt).play();
+  SeamChain chain = newGame(player, clock, roster, out);
+  return play(chain);
 }
 
 RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
                const Roster& roster, JournalWriter& journal, CareerListener& listener) {
-  Plan plan;
-  plan.roster = &roster;
-  plan.session.journalled = true;
-  plan.session.liveKeys = &keys;
-  plan.session.recorder = &journal;
-  plan.clock = clock;
-  plan.waits = &waits;
-  plan.out.journal = &journal;
-  plan.listener = &listener;
-  plan.cardOnDisk = false;
-  return Run(plan, std::nullopt).play();
+  SeamChain chain = botGame(keys, waits, clock, roster, journal, listener);
+  return play(chain);
 }
 
 RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
@@ -242,39 +302,28 @@ RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clo
 
 RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player& player,
                   const RunOutputs& out) {
-  Plan plan = replayOf(path, journal, player, out);
-  plan.session.liveKeys = player.keys;
-  plan.session.recorder = out.journal;
-  plan.clock = journal.header().clock;
-  plan.resumed = true;
-  // A game that ended within its journal is played again, up to the wait
-  // in which it ended, and goes on from there.
   std::optional<int> backTo;
-  for (;;) {
-    Run run(plan, backTo);
-    RunEnd end = run.play();
-    backTo = run.goBackTo();
+  {
+    SeamChain chain = resumedGame(path, journal, player, out, 0);
+    RunEnd end = play(chain);
+    backTo = chain.session->endingWait();
     if (!backTo) return end;
   }
-}
-
-RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerListener& listener) {
-  Plan plan = replayOf(path, journal, Player{}, RunOutputs{});
-  plan.listener = &listener;
-  plan.cardOnDisk = false;
-  return Run(plan, std::nullopt).play();
+  // A game that ended within its journal is played again, up to the wait
+  // in which it ended, and goes on from there.
+  SeamChain again = resumedGame(path, journal, player, out, *backTo);
+  return play(again);
 }
 
 RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Player& player,
                      double speed, const RunOutputs& out) {
-  Plan plan = replayOf(path, journal, player, out);
-  // A replay only reads: the watcher's own Show.html stays as it is.
-  plan.cardOnDisk = false;
-  plan.memoryCard = player.replayCard;
-  std::optional<SteadyPacer> pacer;
-  if (player.stopKey != nullptr) plan.session.pacer = &pacer.emplace(*player.stopKey, speed);
-  plan.replaySpeed = speed;
-  return Run(plan, std::nullopt).play();
+  SeamChain chain = playedBack(path, journal, player, speed, out);
+  return play(chain);
+}
+
+RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerListener& listener) {
+  SeamChain chain = factsOf(path, journal, listener);
+  return play(chain);
 }
 
 }  // namespace zkp

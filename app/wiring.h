@@ -1,9 +1,10 @@
 #pragma once
-// The wiring of each way the program runs a game: the seams put together
-// from what the set-up made ready, the game played on them, and how it
-// ended. Nothing here knows a terminal: the player's keys and display come
-// in as seams, so that every front end links the same wiring, and what is
-// done with the last screen and the error line is left to the caller.
+// The wiring of each way the program runs a game: for each mode a builder
+// puts the chain of seams together from what the set-up made ready, and
+// the game is played through that chain. Nothing here knows a terminal: the player's
+// keys and display come in as seams, so that every front end links the
+// same wiring, and what is done with the last screen and the error line is
+// left to the caller.
 
 #include <cstdio>
 #include <optional>
@@ -53,39 +54,43 @@ struct RunEnd {
   EndCause cause = EndCause::None;  // what ended the game, as the console saw it
 };
 
-// A new game, played with the player's keys and booked from `roster`.
-// `clock`: a set clock in place of the local time of day.
+// Plays a new game with the player's keys, booked from `roster`, on a set
+// clock (`clock`) or the local time of day; returns how it ended.
 RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& clock,
                 const Roster& roster, const RunOutputs& out);
 
-// A new game played by a bot: `keys` are its answers, `waits` the screens
-// it reads them from; nothing is shown and no card file is written. Every
-// key and clock reading goes into `journal`; `listener` is told the facts.
+// Plays a new game by a bot, booked from `roster`, whose answers are `keys`
+// and which reads the screen at every wait (`waits`); shows nothing and writes no card file,
+// records every key and clock reading in `journal` and tells `listener`
+// the career's facts. Returns how it ended.
 RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
                const Roster& roster, JournalWriter& journal, CareerListener& listener);
 
-// A new game, played from a key script with nothing shown.
+// Plays a new game from a key script, showing nothing; returns how it
+// ended.
 RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
                   const Roster& roster, const RunOutputs& out);
 
-// The replays below play the roster that the journal keeps.
+// The replays below play with the roster that the journal keeps.
 
-// The game of the journal at `path`, replayed at once with nothing shown,
-// then played on with the player's keys (a terminal's or a script's) under
-// the journal's own clock; the live part is recorded in `out.journal`. A
+// Replays the game of the journal at `path` at once, showing nothing, then
+// plays it on with the player's keys (a terminal's or a script's) under
+// the journal's own clock, recording the live part in `out.journal`; a
 // game that ended within its journal goes on from the wait in which it
-// ended.
+// ended. Returns how it ended.
 RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player& player,
                   const RunOutputs& out);
 
-// The game of the journal at `path` replayed as a replay without a
-// terminal replays it, at once with nothing shown or written, not even the
-// card file; `listener` is told the career's facts as they arise.
+// Replays the game of the journal at `path` at once, as --replay does
+// where there is no terminal, but shows and writes nothing, not even the
+// card file; tells `listener` the career's facts as they arise. Returns how
+// it ended.
 RunEnd replayForFacts(const std::string& path, JournalEvents& journal, CareerListener& listener);
 
-// The game of the journal at `path` played back with no one's keys; at the
-// journal's pace times `speed` when the player watches (player.stopKey),
-// otherwise at once. It writes only `out`: its card is kept in memory.
+// Plays back the game of the journal at `path` with no one's keys: at the
+// journal's pace times `speed` where someone watches (player.stopKey),
+// otherwise at once. Writes only `out`, keeping its card in memory; returns
+// how it ended.
 RunEnd replayJournal(const std::string& path, JournalEvents& journal, const Player& player,
                      double speed, const RunOutputs& out);
 
