@@ -140,46 +140,6 @@ std::optional<std::string> apply(const OptionRow<Option>& row, std::string_view 
   return std::nullopt;
 }
 
-// Returns why options that make no sense together are refused, or nullopt.
-std::optional<std::string> checkCombination(Options& o) {
-  struct Clash {
-    bool given;
-    std::string_view what;
-  };
-  const Clash clashes[] = {
-      {o.journalPath && o.resumePath,
-       "'--journal' and '--resume' cannot go together: --resume records in its own journal"},
-      {o.replayPath && (o.journalPath || o.resumePath),
-       "'--replay' cannot go with '--journal' or '--resume': a replay records nothing"},
-      {o.replayPath && o.scriptPath,
-       "'--replay' cannot go with '--script': the journal holds the keys"},
-      {o.replayPath && o.clock,
-       "'--replay' cannot go with '--clock': the journal holds the clock readings"},
-      {o.speed && !o.replayPath, "'--speed' works only with '--replay'"},
-      {o.repair && !o.resumePath, "'--repair' works only with '--resume'"},
-      {o.framesPath == "-" && o.castPath == "-",
-       "'--frames -' and '--cast -' cannot both go to standard output"},
-      {o.bell && !o.plain, "'--bell' works only with '--plain'"},
-      {o.paceMilliseconds && o.scriptPath,
-       "'--pace' cannot go with '--script': the script gives every key"},
-      {o.paceMilliseconds && o.replayPath,
-       "'--pace' cannot go with '--replay': the journal gives every key"},
-      {o.plain && o.framesPath == "-",
-       "'--frames -' cannot go with '--plain': standard output is the game; give it a file"},
-      {o.plain && o.castPath == "-",
-       "'--cast -' cannot go with '--plain': standard output is the game; give it a file"},
-      {o.rosterPath && (o.resumePath || o.replayPath),
-       "'--roster' cannot go with '--resume' or '--replay': the journal keeps its roster"},
-      {o.journalPath == "-", "option '--journal' needs a file, not '-'"},
-      {o.rosterPath == "-", "option '--roster' needs a file, not '-'"},
-      {o.resumePath == "-", "option '--resume' needs a file, not '-'"},
-  };
-  for (const Clash& clash : clashes) {
-    if (clash.given) return std::string(clash.what);
-  }
-  return std::nullopt;
-}
-
 // The game's command line takes no argument but its options.
 bool refuseArgument(std::string_view arg, Options&, std::optional<std::string>& error) {
   if (arg.starts_with("-") && arg != "-") return false;
@@ -192,7 +152,6 @@ constexpr Grammar<Option, Options> kGame{
     .options = kGameOptions,
     .positional = refuseArgument,
     .apply = apply,
-    .finish = checkCombination,
 };
 
 // The options after the word almanac, each the file of one more page.

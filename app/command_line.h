@@ -56,21 +56,17 @@ struct Options {
   friend bool operator==(const Options&, const Options&) = default;
 };
 
-// Parses the arguments after the program name. A value follows its option
-// as the next argument (taken whatever it looks like, so `--script -`
-// works) or after `=`. An unknown option, a missing or empty value, a value
-// given to --help or --version, a malformed --clock, any argument that is
-// not an option and an option given twice all give one error line (no line
-// end) to show on standard error; so do options that cannot go together:
-// --journal, --resume and --replay with each other, --replay with --script
-// or --clock (the journal holds the keys and the readings), --speed without
-// --replay, --repair without --resume, --bell without --plain, '-' for
-// --journal or --resume (they need a file), '-' for both --frames and
-// --cast, '-' for either with --plain, and --pace with --script or --replay
-// (they give every key themselves), and --roster with --resume or --replay
-// (the journal keeps its roster). --pace takes seconds from 0.05 to 10.
-// After `almanac` come the journal and only --html and --json; '-' for both
-// of them is refused too. After `roster` come `check FILE` or `show`.
+// Parses the arguments after the program name; returns the options, or
+// the one error line (no line end) of the first fault. A value follows its
+// option as the next argument (taken whatever it looks like, so `--script
+// -` works) or after `=`. An unknown option, a missing or empty value, a
+// value given to an option that takes none, a malformed --clock, --speed
+// or --pace, any argument that is not an option and an option given twice
+// are faults. After `almanac` come the journal and only --html and --json,
+// not both '-'; after `roster`, `check FILE` or `show`; after `simulate`,
+// see simulate_options.h. Which options go
+// with which mode, and with each other, the table of modes checks
+// (readCommandLine in modes.h).
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
 // Returns every option parseOptions takes, by name ("--script", "-h" ...);

@@ -7,11 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/modes.h"
+
 namespace zkp {
 namespace {
 
+// The command line read and checked against its mode, as the program reads
+// it.
 std::variant<Options, std::string> parse(const std::vector<std::string_view>& args) {
-  return parseOptions(args);
+  auto read = readCommandLine(args);
+  if (auto* error = std::get_if<std::string>(&read)) return *error;
+  return std::get<Invocation>(read).options;
 }
 
 std::string describe(const std::vector<std::string_view>& args) {
@@ -228,6 +234,29 @@ TEST(CommandLineTest, HelpNamesEveryOptionOnALineThatFitsTheTerminal) {
   ASSERT_EQ(optionLines.size(), expected.size()) << help;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_TRUE(optionLines[i].starts_with(expected[i])) << optionLines[i];
+  }
+}
+
+TEST(CommandLineTest, ChoosesTheModeOfTheFirstRowThatTakesTheCommandLine) {
+  using Args = std::vector<std::string_view>;
+  const struct {
+    Args args;
+    Mode mode;
+  } cases[] = {
+      {{}, Mode::Play},
+      {{"--journal", "j", "--pace", "1", "--plain"}, Mode::Play},
+      {{"--help"}, Mode::Play},
+      {{"--script", "k", "--journal", "j"}, Mode::Script},
+      {{"--resume", "j"}, Mode::Resume},
+      {{"--resume", "j", "--script", "k"}, Mode::Resume},
+      {{"--replay", "j", "--plain"}, Mode::Replay},
+      {{"almanac", "j"}, Mode::Almanac},
+      {{"simulate", "--careers", "3"}, Mode::Simulate},
+  };
+  for (const auto& c : cases) {
+    const auto read = readCommandLine(c.args);
+    ASSERT_TRUE(std::holds_alternative<Invocation>(read)) << describe(c.args);
+    EXPECT_EQ(std::get<Invocation>(read).mode->mode, c.mode) << describe(c.args);
   }
 }
 

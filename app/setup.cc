@@ -33,21 +33,20 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
     if (auto* error = std::get_if<std::string>(&roster)) return *error;
     p.roster = std::get<Roster>(std::move(roster));
   }
-  const std::optional<std::string>& path = o.resumePath   ? o.resumePath
-                                           : o.replayPath ? o.replayPath
-                                                          : o.almanacPath;
-  if (!path) return std::nullopt;
-  const JournalUse use = !o.resumePath ? JournalUse::Replay
-                         : o.repair    ? JournalUse::Repair
-                                       : JournalUse::Resume;
+  if (p.mode->journal == nullptr) return std::nullopt;
+  const std::string& path = *(o.*p.mode->journal);
+  const bool resumed = p.mode->writes == JournalWrite::Append;
+  const JournalUse use = !resumed   ? JournalUse::Replay
+                         : o.repair ? JournalUse::Repair
+                                    : JournalUse::Resume;
   // A journal to go on with is held, under its lock, from before it is read
   // to the run's end.
-  if (o.resumePath) {
-    auto locked = LockedJournal::lock(*path);
+  if (resumed) {
+    auto locked = LockedJournal::lock(path);
     if (auto* error = std::get_if<std::string>(&locked)) return *error;
     p.locked.emplace(std::get<LockedJournal>(std::move(locked)));
   }
-  auto loaded = loadJournal(*path, use, p.locked ? &*p.locked : nullptr);
+  auto loaded = loadJournal(path, use, p.locked ? &*p.locked : nullptr);
   if (auto* error = std::get_if<std::string>(&loaded)) return *error;
   p.journal = std::get<std::unique_ptr<JournalStream>>(std::move(loaded));
   return std::nullopt;
@@ -55,7 +54,7 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
 
 // A resumed game goes on with the clock it was played with.
 std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
-  if (!o.resumePath) return std::nullopt;
+  if (p.mode->writes != JournalWrite::Append) return std::nullopt;
   const std::optional<ScriptClockSetting>& played = p.journal->header().clock;
   if (o.clock && o.clock != played) {
     return "zkp: " + *o.resumePath + ": the journal was played with " + clockText(played) +
@@ -80,14 +79,13 @@ std::optional<std::string> checkNewFiles(const Options& o, Prepared&) {
   return std::nullopt;
 }
 
-// Live keys from the keyboard need the terminal; a replay is shown on it
-// where there is one and goes on without it otherwise; a key script leaves
-// it alone.
+// Takes the terminal as the mode needs it: not where a key script or plain
+// mode stands in for it.
 std::optional<std::string> checkTerminal(const Options& o, Prepared& p) {
-  if (p.script || o.plain || p.mode == Mode::Almanac) return std::nullopt;
+  if (p.script || o.plain || p.mode->terminal == TerminalNeed::None) return std::nullopt;
   const std::string refusal = Terminal::refusal();
   p.onTerminal = refusal.empty();
-  if (p.onTerminal || p.mode == Mode::Replay) return std::nullopt;
+  if (p.onTerminal || p.mode->terminal == TerminalNeed::IfThere) return std::nullopt;
   return "zkp: " + refusal;
 }
 
@@ -134,17 +132,12 @@ std::optional<std::string> checkOwnFiles(const Options& o, Prepared& p) {
     if (path)
       files.push_back({what + " '" + *path + "'", fileIdentity(*path, standardOutput), output});
   };
-  add(o.journalPath  ? o.journalPath
-      : o.resumePath ? o.resumePath
-                     : o.replayPath,
-      "the journal", !o.replayPath, false);
+  add(p.mode->journal != nullptr ? o.*p.mode->journal : o.journalPath, "the journal",
+      p.mode->writes != JournalWrite::None, false);
   add(o.scriptPath, "the key script", false, false);
   add(o.framesPath, "the frames", true, true);
   add(o.castPath, "the cast", true, true);
-  // A replay keeps its card in memory.
-  if (p.mode != Mode::Replay && p.mode != Mode::Almanac) {
-    add(std::string("Show.html"), "the card file", true, true);
-  }
+  if (p.mode->card == CardKept::OnDisk) add(std::string("Show.html"), "the card file", true, true);
   if (auto same = oneFile(files)) {
     return "zkp: " + same->first->what + " and " + same->second->what +
            " are one file; give each a file of its own";
@@ -179,7 +172,9 @@ std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
   for (const OutputFile* file : {&p.frames, &p.cast}) {
     if (*file) emptyOutputFile(file->get());
   }
-  if (o.resumePath) p.writer = JournalWriter::appendTo(*o.resumePath, std::move(*p.locked));
+  if (p.mode->writes == JournalWrite::Append) {
+    p.writer = JournalWriter::appendTo(*(o.*p.mode->journal), std::move(*p.locked));
+  }
   return std::nullopt;
 }
 
@@ -188,12 +183,13 @@ std::optional<std::string> openTerminal(const Options& o, Prepared& p) {
   if (!p.onTerminal) return std::nullopt;
   std::string error;
   p.terminal = Terminal::open(&error);
+  const bool watched = p.mode->terminal == TerminalNeed::IfThere;
   if (p.terminal) {
-    if (p.mode == Mode::Replay) p.stopKey.emplace(*p.terminal);
+    if (watched) p.stopKey.emplace(*p.terminal);
     return std::nullopt;
   }
   p.onTerminal = false;
-  if (p.mode == Mode::Replay) return std::nullopt;
+  if (watched) return std::nullopt;
   // The terminal was there when checked, but is no longer: a journal just
   // made for a run that cannot start is taken back.
   if (o.journalPath && p.writer) p.writer->discard();
@@ -226,19 +222,20 @@ std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
 // only where someone reads it on a terminal and can type.
 std::optional<std::string> openPlain(const Options& o, Prepared& p) {
   if (!o.plain) return std::nullopt;
-  const bool typed = !p.script && p.mode != Mode::Replay;
-  const bool watched =
-      p.mode == Mode::Replay && isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0;
+  const bool typed = p.mode->keys == KeysFrom::Player && !p.script;
+  const bool watched = p.mode->terminal == TerminalNeed::IfThere && isatty(STDIN_FILENO) != 0 &&
+                       isatty(STDOUT_FILENO) != 0;
   p.plainText = std::make_unique<PlainText>(
       PlainText::Settings{stdout, o.bell, typed && isatty(STDIN_FILENO) != 0});
   if (typed || watched) p.lines = std::make_unique<LineKeyboard>(STDIN_FILENO, *p.plainText);
   return std::nullopt;
 }
 
-// The player's keys (the terminal's or plain mode's lines), paced where
-// --pace asks for it. The parser has refused it with a script or a replay.
+// Paces the player's keys (the terminal's or plain mode's lines) where
+// --pace asks for it; the command line has refused it with a key script
+// or a replay.
 std::optional<std::string> pacePlayer(const Options& o, Prepared& p) {
-  if (!o.paceMilliseconds || p.script || p.mode == Mode::Replay) return std::nullopt;
+  if (!o.paceMilliseconds || p.script || p.mode->keys != KeysFrom::Player) return std::nullopt;
   TimedKeyboard* keys = p.lines ? static_cast<TimedKeyboard*>(p.lines.get()) : p.terminal.get();
   if (keys != nullptr) p.paced.emplace(*keys, *o.paceMilliseconds);
   return std::nullopt;
@@ -252,21 +249,13 @@ constexpr Step kMakers[] = {openOutputs, openTerminal, openPlain, pacePlayer};
 
 }  // namespace
 
-Mode modeOf(const Options& o) {
-  if (o.almanacPath) return Mode::Almanac;
-  if (o.replayPath) return Mode::Replay;
-  if (o.resumePath) return Mode::Resume;
-  if (o.scriptPath) return Mode::Script;
-  return Mode::Play;
-}
-
 Player Prepared::player() {
   Player player;
   if (plainText) {
     player.keys = script ? static_cast<Keyboard*>(&*script) : lines.get();
     player.display = plainText.get();
     player.waits = plainText.get();
-    if (mode == Mode::Replay) player.stopKey = lines.get();
+    if (mode->terminal == TerminalNeed::IfThere) player.stopKey = lines.get();
   } else {
     player.keys = script ? static_cast<Keyboard*>(&*script) : terminal.get();
     player.display = terminal.get();
@@ -277,14 +266,15 @@ Player Prepared::player() {
     player.keys = &*paced;
     player.keyWaits = &*paced;
   }
-  if (mode == Mode::Replay || mode == Mode::Almanac) player.keys = nullptr;
+  if (mode->keys == KeysFrom::Journal) player.keys = nullptr;
   return player;
 }
 
 RunOutputs Prepared::outputs() const { return RunOutputs{frames.get(), cast.get(), writer.get()}; }
 
-std::optional<std::string> prepare(const Options& options, Prepared& prepared) {
-  prepared.mode = modeOf(options);
+std::optional<std::string> prepare(const Options& options, const ModeRow& mode,
+                                   Prepared& prepared) {
+  prepared.mode = &mode;
   for (const Step& step : kChecks) {
     if (auto error = step(options, prepared)) return error;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/modes.h"
 #include "app/wiring.h"
 #include "plain/line_keyboard.h"
 #include "plain/plain_text.h"
@@ -21,17 +22,6 @@
 #include "terminal/terminal.h"
 
 namespace zkp {
-
-// The ways the program runs a game, one wiring each.
-enum class Mode : std::uint8_t {
-  Play,     // a new game on the terminal
-  Script,   // a new game from a key script (--script)
-  Resume,   // a journal's game replayed, then played on (--resume)
-  Replay,   // a journal's game played back (--replay)
-  Almanac,  // a journal's game replayed at once for its history (zkp almanac)
-};
-
-Mode modeOf(const Options& options);
 
 // A replay on the terminal stops at the player's first key.
 class TerminalStopKey : public StopKey {
@@ -48,7 +38,7 @@ class TerminalStopKey : public StopKey {
 
 // What a run is made of, made ready by prepare().
 struct Prepared {
-  Mode mode = Mode::Play;
+  const ModeRow* mode = nullptr;
   std::optional<ScriptKeyboard> script;
   std::unique_ptr<JournalStream> journal;   // to resume or replay
   std::optional<LockedJournal> locked;      // the journal resumed, until its writer takes it
@@ -79,8 +69,8 @@ struct Prepared {
   RunOutputs outputs() const;
 };
 
-// Prepares the run that `options` ask for: nullopt when it is ready, else
-// the one error line to show (no line end).
-std::optional<std::string> prepare(const Options& options, Prepared& prepared);
+// Prepares the run of `mode` that `options` ask for; returns nullopt when
+// it is ready, else the one error line to show (no line end).
+std::optional<std::string> prepare(const Options& options, const ModeRow& mode, Prepared& prepared);
 
 }  // namespace zkp

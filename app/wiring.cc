@@ -295,11 +295,6 @@ RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock
   return play(chain);
 }
 
-RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
-                  const Roster& roster, const RunOutputs& out) {
-  return playGame(Player{&script}, clock, roster, out);
-}
-
 RunEnd resumeGame(const std::string& path, JournalEvents& journal, const Player& player,
                   const RunOutputs& out) {
   std::optional<int> backTo;

@@ -66,11 +66,6 @@ RunEnd playGame(const Player& player, const std::optional<ScriptClockSetting>& c
 RunEnd playBot(Keyboard& keys, FrameSink& waits, const ScriptClockSetting& clock,
                const Roster& roster, JournalWriter& journal, CareerListener& listener);
 
-// Plays a new game from a key script, showing nothing; returns how it
-// ended.
-RunEnd playScript(Keyboard& script, const std::optional<ScriptClockSetting>& clock,
-                  const Roster& roster, const RunOutputs& out);
-
 // The replays below play with the roster that the journal keeps.
 
 // Replays the game of the journal at `path` at once, showing nothing, then

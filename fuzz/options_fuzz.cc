@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/modes.h"
 #include "fuzz/fuzz_check.h"
 
 namespace zkp::fuzz {
@@ -76,11 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at = end + 1;
   }
   if (bytes.empty()) args.clear();
-  auto parsed = zkp::parseOptions(args);
-  if (const auto* error = std::get_if<std::string>(&parsed)) {
+  auto read = zkp::readCommandLine(args);
+  if (const auto* error = std::get_if<std::string>(&read)) {
     zkp::fuzz::checkError(*error);
   } else {
-    const auto& options = std::get<zkp::Options>(parsed);
+    const auto& options = std::get<zkp::Invocation>(read).options;
     if (options.simulate) {
       zkp::fuzz::checkSimulate(*options.simulate);
     } else {

@@ -22,11 +22,17 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/modes.h"
 
 namespace zkp {
 namespace {
 
 using Names = std::set<std::string>;
+
+// Whether the program takes the command line, as it reads and checks it.
+bool takes(const std::vector<std::string_view>& args) {
+  return std::holds_alternative<Invocation>(readCommandLine(args));
+}
 
 std::string readFile(const std::string& path) {
   std::ifstream in(path);
@@ -232,16 +238,13 @@ std::vector<std::string> manPageCommands() {
 Names dashOptions() {
   Names names;
   for (auto name : optionNames()) {
-    const std::vector<std::string_view> args{name, "-"};
-    if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
+    if (takes({name, "-"})) names.emplace(name);
   }
   for (auto name : almanacOptionNames()) {
-    const std::vector<std::string_view> args{"almanac", "career.zkj", name, "-"};
-    if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
+    if (takes({"almanac", "career.zkj", name, "-"})) names.emplace(name);
   }
   for (auto name : simulateOptionNames()) {
-    const std::vector<std::string_view> args{"simulate", name, "-"};
-    if (std::holds_alternative<Options>(parseOptions(args))) names.emplace(name);
+    if (takes({"simulate", name, "-"})) names.emplace(name);
   }
   return names;
 }
@@ -303,8 +306,8 @@ TEST(OptionDocsTest, EveryCommandLineShownIsOneTheParserTakes) {
       SCOPED_TRACE(testing::Message() << file << ": " << line);
       const std::vector<std::string> words = argumentsOf(line);
       const std::vector<std::string_view> args(words.begin(), words.end());
-      const auto parsed = parseOptions(args);
-      if (const auto* error = std::get_if<std::string>(&parsed)) ADD_FAILURE() << *error;
+      const auto read = readCommandLine(args);
+      if (const auto* error = std::get_if<std::string>(&read)) ADD_FAILURE() << *error;
     }
   }
 }
