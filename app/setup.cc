@@ -20,7 +20,8 @@ std::string clockText(const std::optional<ScriptClockSetting>& clock) {
   return "--clock " + clockSettingText(*clock);
 }
 
-// Reads the key script and the journal to go on with or to play back.
+// Reads the key script, and the journal the mode replays (one it goes on
+// with under its lock).
 std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
   if (o.scriptPath) {
     auto keys = loadKeyScript(*o.scriptPath);
@@ -52,7 +53,8 @@ std::optional<std::string> loadInputs(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
-// A resumed game goes on with the clock it was played with.
+// Takes the clock a resumed game was played with; refuses a --clock that
+// is another.
 std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
   if (p.mode->writes != JournalWrite::Append) return std::nullopt;
   const std::optional<ScriptClockSetting>& played = p.journal->header().clock;
@@ -64,10 +66,10 @@ std::optional<std::string> checkResumedClock(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
-// The files the run is to make, looked at before the terminal is: a
-// journal that exists already, or a frames or cast file that cannot be
-// written, is a fault of the command line, and is named before a missing
-// terminal would be.
+// Refuses a file the run is to make that cannot be made: a journal that
+// exists already, a frames or cast file that cannot be written. It runs
+// before the terminal is looked at, so that a fault of the command line is
+// named before a missing terminal.
 std::optional<std::string> checkNewFiles(const Options& o, Prepared&) {
   if (o.journalPath) {
     if (auto refusal = JournalWriter::refusal(*o.journalPath)) return refusal;
@@ -79,8 +81,9 @@ std::optional<std::string> checkNewFiles(const Options& o, Prepared&) {
   return std::nullopt;
 }
 
-// Takes the terminal as the mode needs it: not where a key script or plain
-// mode stands in for it.
+// Looks for the terminal where the mode needs one and no key script or
+// plain mode stands in for it; refuses a run that needs a terminal where
+// there is none.
 std::optional<std::string> checkTerminal(const Options& o, Prepared& p) {
   if (p.script || o.plain || p.mode->terminal == TerminalNeed::None) return std::nullopt;
   const std::string refusal = Terminal::refusal();
@@ -89,8 +92,8 @@ std::optional<std::string> checkTerminal(const Options& o, Prepared& p) {
   return "zkp: " + refusal;
 }
 
-// Frames or a cast on standard output would be written onto the game's
-// screen when standard output is the game's terminal.
+// Refuses frames or a cast on standard output where standard output is the
+// game's terminal: they would be written onto its screen.
 std::optional<std::string> checkScreenFree(const Options& o, Prepared& p) {
   if (!p.onTerminal) return std::nullopt;
   for (auto [path, option] : {std::pair{&o.framesPath, "--frames"}, {&o.castPath, "--cast"}}) {
@@ -109,7 +112,8 @@ struct Named {
   bool output;  // the run writes it
 };
 
-// The first two of `files` that are one file, one of them written.
+// Returns the first two of `files` that are one file, one of them
+// written, or nullopt.
 std::optional<std::pair<const Named*, const Named*>> oneFile(const std::vector<Named>& files) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     for (std::size_t j = i + 1; j < files.size(); ++j) {
@@ -121,9 +125,9 @@ std::optional<std::pair<const Named*, const Named*>> oneFile(const std::vector<N
   return std::nullopt;
 }
 
-// An output that is the journal, the key script or another output would
-// overwrite it: the frames, the cast, the card file of a run that writes
-// one and a journal that is written must each be a file of their own
+// Refuses an output that would overwrite the journal, the key script or
+// another output: the frames, the cast, the card file of a mode that keeps
+// it on disk and a journal that is written each need a file of their own
 // (regular files only: `--script - --frames -` on one terminal is fine).
 std::optional<std::string> checkOwnFiles(const Options& o, Prepared& p) {
   std::vector<Named> files;
@@ -178,7 +182,7 @@ std::optional<std::string> openOutputs(const Options& o, Prepared& p) {
   return std::nullopt;
 }
 
-// Takes the terminal over when the checks chose it.
+// Takes the terminal over where the checks chose it.
 std::optional<std::string> openTerminal(const Options& o, Prepared& p) {
   if (!p.onTerminal) return std::nullopt;
   std::string error;
@@ -196,8 +200,8 @@ std::optional<std::string> openTerminal(const Options& o, Prepared& p) {
   return "zkp: " + error;
 }
 
-// The almanac's pages may not be written over the journal they tell of,
-// nor over each other.
+// Refuses an almanac page written over the journal it tells of, or over
+// another page.
 std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
   if (!o.almanacPath) return std::nullopt;
   const Named journal{"", fileIdentity(*o.almanacPath, false), false};
@@ -217,9 +221,10 @@ std::optional<std::string> checkAlmanacOutputs(const Options& o, Prepared&) {
   return std::nullopt;
 }
 
-// Plain mode writes to standard output and reads lines from standard
-// input, whatever they are. A replay keeps its pace, and stops at a line,
-// only where someone reads it on a terminal and can type.
+// Sets plain mode up where --plain asks for it: the game written to
+// standard output, lines read from standard input whatever they are. A
+// replay keeps its pace, and stops at a line, only where someone reads it
+// on a terminal and can type.
 std::optional<std::string> openPlain(const Options& o, Prepared& p) {
   if (!o.plain) return std::nullopt;
   const bool typed = p.mode->keys == KeysFrom::Player && !p.script;

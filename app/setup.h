@@ -61,10 +61,11 @@ struct Prepared {
   // them at a bout's wait.
   std::optional<PacedKeyboard> paced;
 
-  // The roster a new game is played with: the file's, or the game's own.
+  // Returns the roster a new game is played with: the file's, or the game's
+  // own.
   const Roster& rosterPlayed() const { return roster ? *roster : builtInRoster(); }
 
-  // The player's side and the outputs, for the wiring.
+  // Return the player's side and the outputs, for the wiring.
   Player player();
   RunOutputs outputs() const;
 };
