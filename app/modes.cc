@@ -49,6 +49,7 @@ int finish(const Options& o, Prepared& p, RunEnd end) {
   return 0;
 }
 
+// Runs zkp simulate; returns its exit status.
 int runSimulate(const Options& o, const ModeRow&) { return runSimulation(*o.simulate); }
 
 // Prints the game's own roster as a roster file (zkp roster show), or says
@@ -61,18 +62,22 @@ int rosterCommand(const Options& o, const ModeRow&) {
   return printed(goodRosterLine(*o.rosterCheckPath, std::get<Roster>(roster)), "the verdict");
 }
 
+// Prepares zkp almanac, then tells the career of its journal; returns the
+// exit status.
 int almanac(const Options& o, const ModeRow& mode) {
   Prepared p;
   if (auto error = prepare(o, mode, p)) return refuse(*error);
   return tellAlmanac(o, p);
 }
 
+// Prepares a resumed game and plays it on; returns the exit status.
 int resume(const Options& o, const ModeRow& mode) {
   Prepared p;
   if (auto error = prepare(o, mode, p)) return refuse(*error);
   return finish(o, p, resumeGame(*o.resumePath, *p.journal, p.player(), p.outputs()));
 }
 
+// Prepares a replay and plays the journal back; returns the exit status.
 int replay(const Options& o, const ModeRow& mode) {
   Prepared p;
   if (auto error = prepare(o, mode, p)) return refuse(*error);
@@ -80,6 +85,8 @@ int replay(const Options& o, const ModeRow& mode) {
   return finish(o, p, replayJournal(*o.replayPath, *p.journal, p.player(), speed, p.outputs()));
 }
 
+// Prepares a new game (on the player's keys or a key script) and plays it;
+// returns the exit status.
 int playNew(const Options& o, const ModeRow& mode) {
   Prepared p;
   if (auto error = prepare(o, mode, p)) return refuse(*error);
