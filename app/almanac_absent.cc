@@ -2,19 +2,15 @@
 // the page tells a journal's almanac with a program of its own
 // (zkp-almanac.js), which it fetches only when an almanac is asked for.
 
-#include <cstdio>
-
 #include "app/almanac_mode.h"
 #include "platform/diagnostic.h"
 
 namespace zkp {
 
 int tellAlmanac(const Options&, Prepared&) {
-  std::fprintf(stderr, "%s\n",
-               diagnosticText("zkp almanac is not in the page's game program; the page's "
-                              "Almanac button tells a career")
-                   .c_str());
-  return 2;
+  return refuse(
+      "zkp almanac is not in the page's game program; the page's "
+      "Almanac button tells a career");
 }
 
 }  // namespace zkp

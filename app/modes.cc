@@ -200,11 +200,6 @@ std::variant<Invocation, std::string> readCommandLine(std::span<const std::strin
   return read;
 }
 
-int refuse(const std::string& line) {
-  std::fprintf(stderr, "%s\n", diagnosticText(line).c_str());
-  return 2;
-}
-
 int printed(const std::string& text, const char* what) {
   errno = 0;
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {

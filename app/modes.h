@@ -98,10 +98,6 @@ struct Invocation {
 // does not take or of options that cannot go together.
 std::variant<Invocation, std::string> readCommandLine(std::span<const std::string_view> args);
 
-// Writes `line` to standard error, its bytes made safe for the terminal;
-// returns the exit status of a refused run, 2.
-int refuse(const std::string& line);
-
 // Writes `text` to standard output, all of it (`what` names it in the
 // error line); returns the exit status.
 int printed(const std::string& text, const char* what);

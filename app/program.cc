@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/modes.h"
+#include "platform/diagnostic.h"
 
 namespace zkp {
 namespace {

@@ -36,11 +36,6 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 void stopSimulation(int) { interrupted.store(true); }
 
-int failed(const std::string& line) {
-  std::fprintf(stderr, "%s\n", diagnosticText(line).c_str());
-  return 2;
-}
-
 std::string strategyList() {
   std::string out;
   for (const sim::StrategyInfo& s : sim::strategies()) {
@@ -165,15 +160,15 @@ int writeFigures(const SimulateOptions& o, const sim::Settings& settings,
                  const sim::Outcome& outcome) {
   if (o.jsonPath) {
     const std::string json = sim::figuresJson(settings, outcome, version());
-    if (auto error = writeFileWhole(*o.jsonPath, json, "the JSON")) return failed(*error);
+    if (auto error = writeFileWhole(*o.jsonPath, json, "the JSON")) return refuse(*error);
   }
   if (o.htmlPath) {
     const std::string html = sim::figuresHtml(settings, outcome);
-    if (auto error = writeFileWhole(*o.htmlPath, html, "the web page")) return failed(*error);
+    if (auto error = writeFileWhole(*o.htmlPath, html, "the web page")) return refuse(*error);
   }
   if (o.jsonPath != "-" && o.htmlPath != "-") {
     if (auto error = writeFileWhole("-", sim::summaryText(settings, outcome), "the summary")) {
-      return failed(*error);
+      return refuse(*error);
     }
   }
   return outcome.partial ? 130 : 0;
@@ -186,7 +181,7 @@ int writeCareer(const SimulateOptions& o, const std::optional<Roster>& roster) {
   const ScriptClockSetting clock = sim::careerClock(o.seed, k);
   auto created = JournalWriter::create(*o.journalPath, JournalHeader{clock, roster});
   const Roster& played = roster ? *roster : builtInRoster();
-  if (auto* error = std::get_if<std::string>(&created)) return failed(*error);
+  if (auto* error = std::get_if<std::string>(&created)) return refuse(*error);
   auto writer = std::get<std::unique_ptr<JournalWriter>>(std::move(created));
   const std::unique_ptr<sim::Answers> answers =
       sim::makeAnswers(strategy, o.years, sim::careerDraws(o.seed, k), played);
@@ -196,13 +191,13 @@ int writeCareer(const SimulateOptions& o, const std::optional<Roster>& roster) {
   result.career = k;
   sim::Tally tally(result);
   const RunEnd end = playBot(bot, bot, clock, played, *writer, tally);
-  if (end.error) return failed(*end.error);
+  if (end.error) return refuse(*end.error);
   sim::Settings one;
   one.years = o.years;
   one.strategies = {strategy};
   if (auto error =
           writeFileWhole("-", sim::csvHeader() + sim::csvRows(one, result), "the career")) {
-    return failed(*error);
+    return refuse(*error);
   }
   return 0;
 }
@@ -226,15 +221,15 @@ int mergeShards(const SimulateOptions& o) {
       std::string line = "zkp: simulate merge: cannot read '" + path;
       line += "': ";
       line += why;
-      return failed(line);
+      return refuse(line);
     }
     const std::string& text = *read0;
     auto read = sim::readFiguresJson(text);
     if (auto* error = std::get_if<std::string>(&read)) {
-      return failed("zkp: simulate merge: " + path + ": " + *error);
+      return refuse("zkp: simulate merge: " + path + ": " + *error);
     }
     sim::ReadRun& run = std::get<sim::ReadRun>(read);
-    if (run.outcome.partial) return failed("zkp: simulate merge: " + path + " is a partial run");
+    if (run.outcome.partial) return refuse("zkp: simulate merge: " + path + " is a partial run");
     sim::Settings key = run.settings;
     key.shard = 1;
     if (!whole) {
@@ -244,11 +239,11 @@ int mergeShards(const SimulateOptions& o) {
       seen.assign(static_cast<std::size_t>(key.shards), false);
       csvs.assign(seen.size(), "");
     } else if (!(key == whole->settings) || run.version != whole->version) {
-      return failed("zkp: simulate merge: " + path +
+      return refuse("zkp: simulate merge: " + path +
                     " comes from other arguments or another version than " + o.mergePaths[0]);
     }
     if (seen[static_cast<std::size_t>(run.settings.shard - 1)]) {
-      return failed("zkp: simulate merge: shard " + std::to_string(run.settings.shard) +
+      return refuse("zkp: simulate merge: shard " + std::to_string(run.settings.shard) +
                     " given twice");
     }
     seen[static_cast<std::size_t>(run.settings.shard - 1)] = true;
@@ -257,23 +252,23 @@ int mergeShards(const SimulateOptions& o) {
   }
   for (std::size_t i = 0; i < seen.size(); ++i) {
     if (!seen[i]) {
-      return failed("zkp: simulate merge: shard " + std::to_string(i + 1) + "/" +
+      return refuse("zkp: simulate merge: shard " + std::to_string(i + 1) + "/" +
                     std::to_string(seen.size()) + " is missing");
     }
   }
-  if (auto refusal = refusedOutputs(o)) return failed(*refusal);
+  if (auto refusal = refusedOutputs(o)) return refuse(*refusal);
   sim::Settings settings = whole->settings;
   settings.shards = 1;
   if (o.csvPath) {
     GrowingFile csv;
-    if (auto error = csv.open(*o.csvPath, "the CSV")) return failed(*error);
+    if (auto error = csv.open(*o.csvPath, "the CSV")) return refuse(*error);
     csv.write(sim::csvHeader());
     // The rows of each strategy, shard by shard: the whole run's order.
     for (int strategy : settings.strategies) {
       const std::string name = std::string(sim::strategies()[strategy].name) + ",";
       for (const std::string& path : csvs) {
         std::ifstream in(path);
-        if (!in) return failed("zkp: simulate merge: cannot read the CSV '" + path + "'");
+        if (!in) return refuse("zkp: simulate merge: cannot read the CSV '" + path + "'");
         std::string line;
         std::getline(in, line);
         while (std::getline(in, line)) {
@@ -281,7 +276,7 @@ int mergeShards(const SimulateOptions& o) {
         }
       }
     }
-    if (auto error = csv.finish(true)) return failed(*error);
+    if (auto error = csv.finish(true)) return refuse(*error);
   }
   return writeFigures(o, settings, whole->outcome);
 }
@@ -297,16 +292,16 @@ int runSimulation(const SimulateOptions& o) {
   std::optional<Roster> roster;
   if (o.rosterPath) {
     auto read = loadRoster(*o.rosterPath);
-    if (auto* error = std::get_if<std::string>(&read)) return failed(*error);
+    if (auto* error = std::get_if<std::string>(&read)) return refuse(*error);
     roster = std::get<Roster>(std::move(read));
   }
   if (o.career) return writeCareer(o, roster);
-  if (auto refusal = refusedOutputs(o)) return failed(*refusal);
+  if (auto refusal = refusedOutputs(o)) return refuse(*refusal);
   const sim::Settings settings = settingsOf(o, std::move(roster));
   const sim::CareerRange range = sim::shardRange(settings);
   GrowingFile csv;
   if (o.csvPath) {
-    if (auto error = csv.open(*o.csvPath, "the CSV")) return failed(*error);
+    if (auto error = csv.open(*o.csvPath, "the CSV")) return refuse(*error);
     csv.write(sim::csvHeader());
   }
   Progress progress(range.size() * static_cast<std::int64_t>(settings.strategies.size()),
@@ -322,7 +317,7 @@ int runSimulation(const SimulateOptions& o) {
       settings, interrupted, [&](std::int64_t done) { progress(done); }, each);
   sigaction(SIGINT, &before, nullptr);
   progress.end();
-  if (auto error = csv.finish(true)) return failed(*error);
+  if (auto error = csv.finish(true)) return refuse(*error);
   return writeFigures(o, settings, outcome);
 }
 

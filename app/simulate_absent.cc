@@ -1,19 +1,15 @@
 // The page's stand-in for zkp simulate: the browser edition plays games
 // and replays; the simulator is the command line's.
 
-#include <cstdio>
-
 #include "app/simulate.h"
 #include "platform/diagnostic.h"
 
 namespace zkp {
 
 int runSimulation(const SimulateOptions&) {
-  std::fprintf(stderr, "%s\n",
-               diagnosticText("zkp simulate is not in the browser edition; run it from the "
-                              "command line")
-                   .c_str());
-  return 2;
+  return refuse(
+      "zkp simulate is not in the browser edition; run it from the "
+      "command line");
 }
 
 }  // namespace zkp

@@ -54,4 +54,9 @@ std::string diagnosticText(std::string_view line) {
   return out;
 }
 
+int refuse(std::string_view line) {
+  std::fprintf(stderr, "%s\n", diagnosticText(line).c_str());
+  return 2;
+}
+
 }  // namespace zkp

@@ -15,4 +15,8 @@ namespace zkp {
 // to U+202E, U+2060 to U+206F, U+061C, U+FEFF) as \uHHHH (\u202e).
 std::string diagnosticText(std::string_view line);
 
+// Writes `line` to standard error as diagnosticText shows it, with a line
+// end; returns 2, the exit status of a refused run.
+int refuse(std::string_view line);
+
 }  // namespace zkp
