@@ -30,7 +30,9 @@ struct TwoColumnLine {
 };
 
 constexpr std::array<TwoColumnLine, 4> kTwoColumnLines = {{{1, 23}, {2, 24}, {3, 25}, {4, 13}}};
-constexpr std::size_t kSecondColumn = 20;  // counted from 1
+constexpr std::size_t kSecondColumn = 20;                         // counted from 1
+constexpr std::string_view kGapOfBlanks = "                   ";  // kSecondColumn - 1 of them
+static_assert(kGapOfBlanks.size() == kSecondColumn - 1);
 static_assert(Roster::kLongestName < kSecondColumn - 1, "a first-column name leaves a gap");
 
 void nameShows(Game& game) {
@@ -50,9 +52,19 @@ void nameShows(Game& game) {
   }
 }
 
-std::string sidePrompt(int k, int side) {
-  const std::string n = std::to_string(side);
-  return "Match " + std::to_string(k) + " Wrestler " + n + "/team " + n;
+// The two side prompts of matches 1 to 6; match 6's first side is printed
+// with the champion, not asked.
+constexpr std::array<std::array<std::string_view, 2>, 6> kSidePrompts = {{
+    {"Match 1 Wrestler 1/team 1", "Match 1 Wrestler 2/team 2"},
+    {"Match 2 Wrestler 1/team 1", "Match 2 Wrestler 2/team 2"},
+    {"Match 3 Wrestler 1/team 1", "Match 3 Wrestler 2/team 2"},
+    {"Match 4 Wrestler 1/team 1", "Match 4 Wrestler 2/team 2"},
+    {"Match 5 Wrestler 1/team 1", "Match 5 Wrestler 2/team 2"},
+    {"Match 6 Wrestler 1/team 1", "Match 6 Wrestler 2/team 2"},
+}};
+
+std::string_view sidePrompt(int k, int side) {
+  return kSidePrompts[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(side - 1)];
 }
 
 float tally(const Roster& roster, std::string_view side1, std::string_view side2) {
@@ -102,7 +114,7 @@ void printRoster(Console& con, const Roster& roster) {
     con.printText(left, kSemicolon);
     // A name takes a cell a character (a roster file's names are checked
     // for it), and is never so long that the gap would vanish.
-    con.printText(std::string(kSecondColumn - 1 - codePointCount(left), ' '), kSemicolon);
+    con.printText(kGapOfBlanks.substr(0, kSecondColumn - 1 - codePointCount(left)), kSemicolon);
     con.printText(roster.entry(line.right).name, kEndOfLine);
   }
   // Entry 13 already stands at the end of line 4.

@@ -17,7 +17,7 @@ class CardChannel {
  public:
   static constexpr std::size_t kBufferSize = 512;
 
-  explicit CardChannel(CardStore& store) : store_(store) {}
+  explicit CardChannel(CardStore& store) : store_(store), keepsBytes_(store.keepsBytes()) {}
 
   // Each call names the card operation it serves, and the store's calls it
   // makes carry that name on.
@@ -35,12 +35,15 @@ class CardChannel {
   void abandon(CardPlace place);
 
   bool isOpen() const { return open_; }
+  // Whether the store keeps what is written (see CardStore::keepsBytes).
+  bool keepsBytes() const { return keepsBytes_; }
   std::uint8_t column() const { return column_; }
 
  private:
   CardFault flush(CardPlace place);
 
   CardStore& store_;
+  bool keepsBytes_;
   std::array<std::uint8_t, kBufferSize> buffer_{};
   std::size_t used_ = 0;
   bool open_ = false;

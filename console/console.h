@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "console/card_channel.h"
+#include "console/line_editor.h"
 #include "console/screen.h"
 #include "console/seams.h"
 
@@ -111,6 +112,7 @@ class Console {
   Seams seams_;
   Screen screen_;
   CardChannel card_;
+  LineEditor editor_;  // the answer being read
   CardPlace cardPlace_ = CardPlace::OpenCard;
   bool ending_ = false;  // a break or fault is under way
   EndCause endCause_ = EndCause::None;

@@ -24,6 +24,14 @@ class LineEditor {
   // Applies one key. Preconditions: none; any key is safe.
   Result apply(Key key);
 
+  // Starts a new answer: empty, the cursor at its start, insert mode off.
+  // The memory of the last answer's text is kept for the next.
+  void clear() {
+    text_.clear();
+    cursor_ = 0;
+    insert_ = false;
+  }
+
   const std::u32string& text() const { return text_; }
   // The cursor's place in the answer, 0 to text().size().
   std::size_t cursor() const { return cursor_; }

@@ -21,6 +21,7 @@ class NoCardStore : public CardStore {
   CardFault truncate(CardPlace) override { return CardFault::None; }
   CardFault write(CardPlace, std::span<const std::uint8_t>) override { return CardFault::None; }
   CardFault close(CardPlace) override { return CardFault::None; }
+  bool keepsBytes() const override { return false; }
 };
 
 }  // namespace zkp

@@ -9,21 +9,9 @@
 
 namespace zkp {
 
-namespace {
-
-// Blank rows to copy from: one copy is cheaper than filling cell by cell.
-constexpr auto kBlankRows = [] {
-  std::array<std::array<char32_t, Screen::kWidth>, Screen::kRows> rows{};
-  for (auto& r : rows) r.fill(U' ');
-  return rows;
-}();
-
-}  // namespace
-
 void Screen::clear() {
-  std::copy(kBlankRows.begin(), kBlankRows.begin() + reached_, rows_.begin());
+  used_.fill(0);
   top_ = 0;
-  reached_ = 1;
   row_ = 1;
   col_ = 1;
 }
@@ -34,8 +22,9 @@ void Screen::putMixedText(std::string_view text) {
   while (left > 0) {
     if (col_ > kWidth) newLine();
     const std::size_t room = std::min(static_cast<std::size_t>(kWidth + 1 - col_), left);
-    const std::size_t k = widenAscii(in, room, line(row_).data() + (col_ - 1));
+    const std::size_t k = widenAscii(in, room, cellsAt(row_, col_));
     col_ += static_cast<int>(k);
+    grow(row_, col_ - 1);
     in += k;
     left -= k;
     if (k < room) {
@@ -52,7 +41,6 @@ void Screen::newLine() {
   col_ = 1;
   if (row_ < kOutputRows) {
     ++row_;
-    reach(row_);
   } else {
     scrollUp();
   }
@@ -60,17 +48,14 @@ void Screen::newLine() {
 
 void Screen::scrollUp() {
   // Row 1 leaves at the top and comes round as the blank row 24.
-  rows_[static_cast<std::size_t>(top_)] = kBlankRows[0];
+  used_[static_cast<std::size_t>(top_)] = 0;
   top_ = top_ + 1 < kOutputRows ? top_ + 1 : 0;
-  // The cursor's row now stands at another place of the grid.
-  reach(row_);
 }
 
 void Screen::moveCursor(int row, int col) {
   assert(row >= 1 && row <= kOutputRows && col >= 1 && col <= kWidth + 1);
   row_ = row;
   col_ = col;
-  reach(row);
 }
 
 std::string Screen::rowText(int row) const {
@@ -81,7 +66,7 @@ std::string Screen::rowText(int row) const {
 
 void Screen::rowText(int row, std::string& out, int columns) const {
   const Row& cells = line(row);
-  int end = std::clamp(columns, 0, kWidth);
+  int end = std::clamp(columns, 0, used(row));
   while (end > 0 && cells[end - 1] == U' ') --end;
   // ASCII, the usual row, one byte a cell into a string sized once; from the
   // first other character on, UTF-8 appended. Measured: 11% fewer
@@ -100,7 +85,16 @@ void Screen::rowText(int row, std::string& out, int columns) const {
 bool operator==(const Screen& a, const Screen& b) {
   if (a.row_ != b.row_ || a.col_ != b.col_) return false;
   for (int r = 1; r <= Screen::kRows; ++r) {
-    if (a.line(r) != b.line(r)) return false;
+    const Screen::Row& x = a.line(r);
+    const Screen::Row& y = b.line(r);
+    const int ux = a.used(r);
+    const int uy = b.used(r);
+    const int both = std::min(ux, uy);
+    if (!std::equal(x.begin(), x.begin() + both, y.begin())) return false;
+    // Past the shorter row's written cells, the longer one must be blank.
+    const auto blank = [](char32_t c) { return c == U' '; };
+    if (!std::all_of(x.begin() + both, x.begin() + ux, blank)) return false;
+    if (!std::all_of(y.begin() + both, y.begin() + uy, blank)) return false;
   }
   return true;
 }

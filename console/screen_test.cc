@@ -97,6 +97,61 @@ TEST(ScreenTest, ClearBlanksWhateverWroteSinceTheLastClear) {
   }
 }
 
+// A cleared or scrolled-in row may still hold its old characters behind
+// the blanks it shows: no way of writing may let them through, the cells it
+// skips over included. Each write is made on a fresh screen and on one
+// filled with 'x' and cleared; every cell and row text must agree.
+TEST(ScreenTest, OldCharactersNeverShowThroughLaterWrites) {
+  struct Case {
+    const char* name;
+    void (*write)(Screen&);
+  };
+  const Case cases[] = {
+      {"cursor moved right of the row's end",
+       [](Screen& s) {
+         s.moveCursor(1, 40);
+         s.put(U'y');
+         s.moveCursor(1, 20);
+         s.putText("mid");
+       }},
+      {"text after a short one, further on",
+       [](Screen& s) {
+         s.putText("ab");
+         s.moveCursor(1, 60);
+         s.putText("\xC3\xA9t\xC3\xA9 and on past the edge");
+       }},
+      {"cell and run set far right",
+       [](Screen& s) {
+         s.set(2, 70, U'z');
+         s.setRun(3, 75, U"run");
+         s.setRun(25, 78, U"ab");
+       }},
+      {"scrolled in, then written further on",
+       [](Screen& s) {
+         for (int i = 0; i < 30; ++i) s.newLine();
+         s.moveCursor(24, 10);
+         s.put(U'q');
+       }},
+  };
+  Screen dirty;
+  for (int r = 1; r <= Screen::kRows; ++r) dirty.setRun(r, 1, std::u32string(Screen::kWidth, U'x'));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Screen fresh;
+    c.write(fresh);
+    Screen reused = dirty;
+    reused.clear();
+    c.write(reused);
+    EXPECT_TRUE(fresh == reused);
+    for (int r = 1; r <= Screen::kRows; ++r) {
+      EXPECT_EQ(reused.rowText(r), fresh.rowText(r)) << "row " << r;
+      for (int col = 1; col <= Screen::kWidth; ++col) {
+        ASSERT_EQ(reused.at(r, col), fresh.at(r, col)) << "row " << r << ", column " << col;
+      }
+    }
+  }
+}
+
 TEST(ScreenTest, RowTextIsUtf8WithoutTrailingBlanks) {
   Screen s;
   s.put(U'J');

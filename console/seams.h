@@ -164,6 +164,9 @@ class CardStore {
   virtual CardFault write(CardPlace place, std::span<const std::uint8_t> bytes) = 0;
   // Closes the open file.
   virtual CardFault close(CardPlace place) = 0;
+  // False for a store that keeps no byte and never fails a write: the
+  // console then does not make the card's text at all.
+  virtual bool keepsBytes() const { return true; }
 };
 
 }  // namespace zkp
