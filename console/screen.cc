@@ -22,9 +22,7 @@ void Screen::putMixedText(std::string_view text) {
   while (left > 0) {
     if (col_ > kWidth) newLine();
     const std::size_t room = std::min(static_cast<std::size_t>(kWidth + 1 - col_), left);
-    const std::size_t k = widenAscii(in, room, cellsAt(row_, col_));
-    col_ += static_cast<int>(k);
-    grow(row_, col_ - 1);
+    const std::size_t k = putAscii(in, room);
     in += k;
     left -= k;
     if (k < room) {

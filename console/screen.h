@@ -41,10 +41,7 @@ class Screen {
     // its cells in one step (measured: 8.6% fewer instructions on the year).
     const std::size_t n = text.size();
     if (n <= static_cast<std::size_t>(kWidth + 1 - col_)) {
-      const std::size_t k =
-          widenAscii(reinterpret_cast<const unsigned char*>(text.data()), n, cellsAt(row_, col_));
-      col_ += static_cast<int>(k);
-      grow(row_, col_ - 1);
+      const std::size_t k = putAscii(reinterpret_cast<const unsigned char*>(text.data()), n);
       if (k == n) return;
       text.remove_prefix(k);
     }
@@ -122,6 +119,21 @@ class Screen {
   void grow(int row, int last) {
     std::uint8_t& u = used_[place(row)];
     if (last > u) u = static_cast<std::uint8_t>(last);
+  }
+  // Widens the leading ASCII of in[0, n) into the cursor's row from the
+  // cursor on (the n bytes must fit the row) and moves the cursor past it;
+  // gives how many bytes that took. cellsAt and grow in one, the row's place
+  // in the ring found once: the narration's path.
+  std::size_t putAscii(const unsigned char* in, std::size_t n) {
+    const std::size_t p = place(row_);
+    Row& cells = rows_[p];
+    std::uint8_t& used = used_[p];
+    const int from = col_ - 1;
+    if (from > used) std::fill(cells.begin() + used, cells.begin() + from, U' ');
+    const std::size_t k = widenAscii(in, n, cells.data() + from);
+    col_ += static_cast<int>(k);
+    if (col_ - 1 > used) used = static_cast<std::uint8_t>(col_ - 1);
+    return k;
   }
 
   std::array<Row, kRows> rows_{};
