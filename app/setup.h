@@ -28,7 +28,7 @@ class TerminalStopKey : public StopKey {
  public:
   explicit TerminalStopKey(Terminal& terminal) : terminal_(terminal) {}
   bool pressedWithin(int milliseconds) override {
-    return terminal_.nextWithin(milliseconds).key.has_value();
+    return !terminal_.nextWithin(milliseconds).key.isNone();
   }
   double speedAsked(double current) override { return terminal_.replaySpeed(current); }
 

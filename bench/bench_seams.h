@@ -3,7 +3,6 @@
 // gives one reading, a display and a card file that keep nothing.
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 #include "console/null_seams.h"
@@ -19,7 +18,7 @@ class FixedClock : public Clock {
 // No keys at all: a console that never reads.
 class NoKeys : public Keyboard {
  public:
-  std::optional<Key> next() override { return std::nullopt; }
+  Key next() override { return Key::none(); }
   void discardTypeAhead() override {}
 };
 

@@ -243,14 +243,14 @@ void Console::waitKey(KeyWait wait) {
 
 Key Console::nextKey(KeyWait wait) {
   if (seams_.keyWaits != nullptr) seams_.keyWaits->keyWaitBegins(wait);
-  std::optional<Key> key = seams_.keyboard.next();
-  if (!key) {
+  const Key key = seams_.keyboard.next();
+  if (key.isNone()) {
     // The input has ended: the program ends as endProgram ends it.
     if (ending_) throw ProgramEnd{};
     endCause_ = EndCause::InputEnded;
     endProgram();
   }
-  return *key;
+  return key;
 }
 
 void Console::present() { seams_.display.present(screen_); }

@@ -28,6 +28,10 @@ enum class KeyName : std::uint8_t {
   Ctrl,      // a control letter; `ch` holds 'A' to 'Z' (Ctrl+C is 'C')
   Function,  // F1 to F12; `ch` holds 1 to 12
   Other,     // a key that means nothing in an answer (still ends a key wait)
+  // No key at all: what a keyboard gives once its input has ended. Last, so
+  // that the keys' values stay as they were; no journal, key script or key
+  // name holds it, and the line editor never meets it.
+  None,
 };
 
 struct Key {
@@ -38,6 +42,10 @@ struct Key {
   static constexpr Key named(KeyName n) { return {n, 0}; }
   static constexpr Key ctrl(char letter) { return {KeyName::Ctrl, static_cast<char32_t>(letter)}; }
   static constexpr Key function(int n) { return {KeyName::Function, static_cast<char32_t>(n)}; }
+  // No key: the keyboard's input has ended.
+  static constexpr Key none() { return named(KeyName::None); }
+
+  constexpr bool isNone() const { return name == KeyName::None; }
 
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -19,9 +18,11 @@ class Screen;
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  // Blocks until the next key press. nullopt means the input has ended for
-  // good (the key script ran out, the terminal went away).
-  virtual std::optional<Key> next() = 0;
+  // Blocks until the next key press. Key::none() means the input has ended
+  // for good (the key script ran out, the terminal went away). A plain Key
+  // comes back in a register; GCC gave a std::optional<Key> back through
+  // the stack, stores that the next load waited on at every key.
+  virtual Key next() = 0;
   // Throws away keys that were typed ahead and not yet read. A key script
   // types nothing ahead, so for it this does nothing.
   virtual void discardTypeAhead() = 0;
@@ -33,9 +34,9 @@ class Keyboard {
 class TimedKeyboard : public Keyboard {
  public:
   struct Wait {
-    std::optional<Key> key;  // the key pressed in time
-    bool ended = false;      // no key: the input has ended for good (rather
-                             // than the time having run out)
+    Key key = Key::none();  // the key pressed in time, if one was
+    bool ended = false;     // no key: the input has ended for good (rather
+                            // than the time having run out)
   };
   // Waits up to `milliseconds` (0 or more) for a key press, taking no CPU
   // while it waits.

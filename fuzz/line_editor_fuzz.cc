@@ -21,6 +21,8 @@
 namespace zkp::fuzz {
 namespace {
 
+// Every key name up to Other: KeyName::None, the keyboard's end, never
+// reaches the line editor.
 constexpr int kKeyNames = static_cast<int>(KeyName::Other) + 1;
 
 // One key: mostly printable ASCII, sometimes any code point at all (control

@@ -102,8 +102,8 @@ void checkReader(const std::string& input, std::uint32_t waits) {
       check(reader.next() == enter, "a line does not end in one Enter");
     }
     text.frame(screen, FrameReason::Answer);
-    check(!reader.next(), "a key after the input's end");
-    check(!reader.next(), "a key after the input's end, asked again");
+    check(reader.next().isNone(), "a key after the input's end");
+    check(reader.next().isNone(), "a key after the input's end, asked again");
   }
   close(fd);
 }

@@ -135,7 +135,7 @@ TimedKeyboard::Wait LineKeyboard::nextWithin(int milliseconds) {
       return {key};
     }
     // Once the output is gone, no one sees what the keys would do.
-    if (end_ || !text_.ok()) return {std::nullopt, true};
+    if (end_ || !text_.ok()) return {Key::none(), true};
     const bool starts = !lineOpen_;
     std::string part;
     bool over = false;
@@ -150,7 +150,7 @@ TimedKeyboard::Wait LineKeyboard::nextWithin(int milliseconds) {
       case Got::Nothing:
         if (limit >= 0) return {};
         [[fallthrough]];
-      case Got::End: end_ = true; return {std::nullopt, true};
+      case Got::End: end_ = true; return {Key::none(), true};
       case Got::Line: break;
     }
     // The wait that the line's first part meets takes the whole line.

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +53,7 @@ class LineKeyboard : public TimedKeyboard, public StopKey {
   LineKeyboard(const LineKeyboard&) = delete;
   LineKeyboard& operator=(const LineKeyboard&) = delete;
 
-  std::optional<Key> next() override { return nextWithin(-1).key; }
+  Key next() override { return nextWithin(-1).key; }
   // As next(), giving up after `milliseconds` (-1: never) with no line
   // begun; a line begun is waited for to its end. Where the input cannot be
   // polled (the Node build), it waits for a line.

@@ -107,8 +107,8 @@ TEST_F(LineKeyboardTest, AnAnswerTakesTheLineAndAKeyWaitOneKey) {
   // The last line needs no line end; then the input has ended for good.
   EXPECT_EQ(keys.next(), Key::character(U'l'));
   for (int i = 0; i < 4; ++i) keys.next();
-  EXPECT_EQ(keys.next(), std::nullopt);
-  EXPECT_EQ(keys.next(), std::nullopt);
+  EXPECT_EQ(keys.next(), Key::none());
+  EXPECT_EQ(keys.next(), Key::none());
 }
 
 // A line longer than any one read is still one answer, and its keys come as

@@ -26,13 +26,13 @@ class Lines : public Keyboard {
   Lines(std::deque<std::string> lines, PlainText& text, std::FILE* out, bool echo)
       : lines_(std::move(lines)), text_(text), out_(out), echo_(echo) {}
 
-  std::optional<Key> next() override {
+  Key next() override {
     if (!keys_.empty()) {
       const Key key = keys_.front();
       keys_.pop_front();
       return key;
     }
-    if (lines_.empty()) return std::nullopt;
+    if (lines_.empty()) return Key::none();
     const std::string line = lines_.front();
     lines_.pop_front();
     const bool answer = text_.waitReason() == FrameReason::Answer;

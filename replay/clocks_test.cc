@@ -87,7 +87,7 @@ TEST(SteppingKeyboardTest, MovesTheClockOnAfterEveryKeyButNotAtTheEnd) {
   EXPECT_TIME(clock.now(), 12, 0, 0, 10);
   EXPECT_EQ(keyboard.next(), Key::named(KeyName::Enter));
   EXPECT_TIME(clock.now(), 12, 0, 0, 20);
-  EXPECT_EQ(keyboard.next(), std::nullopt);
+  EXPECT_EQ(keyboard.next(), Key::none());
   EXPECT_TIME(clock.now(), 12, 0, 0, 20);
 }
 

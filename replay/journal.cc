@@ -34,34 +34,34 @@ JournalSession::JournalSession(const Setup& setup) : setup_(setup), replaying_(s
   if (setup_.replay != nullptr) setup_.replay->restart();
 }
 
-std::optional<Key> JournalSession::nextKey() {
-  if (error_ || stopped_ || recordFailed_) return std::nullopt;
+Key JournalSession::nextKey() {
+  if (error_ || stopped_ || recordFailed_) return Key::none();
   if (replaying_) {
     if (const JournalEvent* e = nextReplayed()) {
       if (e->kind != JournalEvent::Kind::Key) {
         fail("the game waits for a key here, but the journal has " + whatIs(*e));
-        return std::nullopt;
+        return Key::none();
       }
       pace(e->time);
       if (setup_.pacer != nullptr && !setup_.pacer->waitUntil(elapsed_)) {
         stopped_ = true;
-        return std::nullopt;
+        return Key::none();
       }
       const Key key = e->key;
       take();
       return key;
     }
-    if (error_) return std::nullopt;
+    if (error_) return Key::none();
     // A game that met a card fault of the journal ends with it: a resumed
     // run goes back before that show instead of going on live here.
-    if (faultReplayed_ || setup_.liveKeys == nullptr || !goLive(true)) return std::nullopt;
+    if (faultReplayed_ || setup_.liveKeys == nullptr || !goLive(true)) return Key::none();
   }
-  if (setup_.liveKeys == nullptr) return std::nullopt;
-  const std::optional<Key> key = setup_.liveKeys->next();
+  if (setup_.liveKeys == nullptr) return Key::none();
+  const Key key = setup_.liveKeys->next();
   // With nothing to record the clock is not read: a key takes no reading.
-  if (key && setup_.recorder != nullptr &&
-      !record({JournalEvent::Kind::Key, setup_.liveClock->now(), *key})) {
-    return std::nullopt;
+  if (!key.isNone() && setup_.recorder != nullptr &&
+      !record({JournalEvent::Kind::Key, setup_.liveClock->now(), key})) {
+    return Key::none();
   }
   return key;
 }

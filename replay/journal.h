@@ -116,7 +116,7 @@ class JournalSession {
   class Keys : public Keyboard {
    public:
     explicit Keys(JournalSession& s) : s_(s) {}
-    std::optional<Key> next() override { return s_.nextKey(); }
+    Key next() override { return s_.nextKey(); }
     void discardTypeAhead() override { s_.discardTypeAhead(); }
 
    private:
@@ -135,7 +135,7 @@ class JournalSession {
     return setup_.replay == nullptr && !setup_.journalled && setup_.recorder == nullptr &&
            setup_.liveKeys != nullptr;
   }
-  std::optional<Key> nextKey();
+  Key nextKey();
   TimeOfDay reading();
   void discardTypeAhead();
   const JournalEvent* ahead();

@@ -59,7 +59,7 @@ struct Rig {
     session.emplace(setup);
     session->addListener(listener);
   }
-  std::optional<Key> next() { return session->keyboard().next(); }
+  Key next() { return session->keyboard().next(); }
   TimeOfDay now() { return session->clock().now(); }
 
   FakeKeyboard keys;
@@ -76,7 +76,7 @@ TEST(JournalSessionTest, LiveRunRecordsEachKeyWithItsTimeAndEachReading) {
   EXPECT_EQ(rig.next(), Key::character(U'A'));
   EXPECT_EQ(rig.now().hundredths, 5);
   EXPECT_EQ(rig.next(), Key::character(U'b'));
-  EXPECT_EQ(rig.next(), std::nullopt);  // the keys ran out: nothing to record
+  EXPECT_EQ(rig.next(), Key::none());  // the keys ran out: nothing to record
   EXPECT_EQ(rig.recorder.events,
             (std::vector<JournalEvent>{
                 sessionAt({18, 0, 0, 0}), keyAt({18, 0, 1, 5}, Key::character(U'A')),
@@ -140,7 +140,7 @@ TEST(JournalSessionTest, AnEventThatDoesNotFitEndsTheRunWithItsLine) {
     for (std::size_t i = 0; i < c.asks.size(); ++i) {
       const bool last = i + 1 == c.asks.size();
       if (c.asks[i] == Ask::Key) {
-        EXPECT_EQ(rig.next().has_value(), !last);
+        EXPECT_EQ(!rig.next().isNone(), !last);
       } else if (c.asks[i] == Ask::Reading) {
         if (last) {
           EXPECT_THROW(rig.now(), ProgramEnd);
@@ -156,7 +156,7 @@ TEST(JournalSessionTest, AnEventThatDoesNotFitEndsTheRunWithItsLine) {
     EXPECT_NE(rig.session->error()->message.find(c.message), std::string::npos)
         << rig.session->error()->message;
     // Nothing goes live after a misfit: no event recorded, no key taken.
-    EXPECT_EQ(rig.next(), std::nullopt);
+    EXPECT_EQ(rig.next(), Key::none());
     EXPECT_THROW(rig.now(), ProgramEnd);
     EXPECT_TRUE(rig.recorder.events.empty());
     EXPECT_TRUE(rig.listener.calls.empty());
@@ -168,8 +168,8 @@ TEST(JournalSessionTest, AReplayOnItsOwnEndsWhereTheJournalEnds) {
   Rig atKey({keyAt({9, 0, 0, 0}, Key::character(U'A')), readingAt({9, 0, 0, 0})}, U"", false);
   EXPECT_EQ(atKey.next(), Key::character(U'A'));
   atKey.now();
-  EXPECT_EQ(atKey.next(), std::nullopt);
-  EXPECT_EQ(atKey.next(), std::nullopt);  // asked again by the closing of the game
+  EXPECT_EQ(atKey.next(), Key::none());
+  EXPECT_EQ(atKey.next(), Key::none());  // asked again by the closing of the game
   atKey.session->gameEnded();
   EXPECT_FALSE(atKey.session->error().has_value());
 
@@ -215,7 +215,7 @@ TEST(JournalSessionTest, PacesEachKeyByItsGapWithinItsSessionAndCanBeStopped) {
   setup.pacer = &pacer;
   JournalSession session(setup);
   int given = 0;
-  while (session.keyboard().next()) {
+  while (!session.keyboard().next().isNone()) {
     ++given;
     if (given == 1) session.clock().now();
   }
@@ -234,10 +234,10 @@ TEST(JournalSessionTest, AnEventThatCannotBeRecordedEndsTheRun) {
   Rig rig({}, U"abc");
   rig.recorder.failAt = 2;  // the session line and one key go in
   EXPECT_EQ(rig.next(), Key::character(U'a'));
-  EXPECT_EQ(rig.next(), std::nullopt);
+  EXPECT_EQ(rig.next(), Key::none());
   EXPECT_TRUE(rig.session->recordingFailed());
   EXPECT_THROW(rig.now(), ProgramEnd);
-  EXPECT_EQ(rig.next(), std::nullopt);
+  EXPECT_EQ(rig.next(), Key::none());
   EXPECT_EQ(rig.keys.taken, 2);  // the key that could not be kept is lost, no other
 }
 
@@ -308,7 +308,7 @@ TEST(JournalSessionTest, CardFaultsAreRecordedAndReplayedWhereTheyCame) {
   replay.session->waitBegins(false);
   EXPECT_EQ(replay.next(), k);  // the closing key wait's key
   // The journal's end after a replayed fault is the game's end, not live.
-  EXPECT_EQ(replay.next(), std::nullopt);
+  EXPECT_EQ(replay.next(), Key::none());
   EXPECT_TRUE(replay.listener.calls.empty());
   replay.session->gameEnded();
   EXPECT_FALSE(replay.session->error().has_value());
@@ -320,7 +320,7 @@ TEST(JournalSessionTest, AFaultThatDoesNotFitTheJournalIsAnError) {
   const TimeOfDay t{9, 0, 0, 0};
   // A fault in the journal where the game waits for a key.
   Rig early({JournalEvent::cardFault(CardFault::DiskFull, "openCard", CardStep::Open)});
-  EXPECT_EQ(early.next(), std::nullopt);
+  EXPECT_EQ(early.next(), Key::none());
   ASSERT_TRUE(early.session->error().has_value());
   EXPECT_EQ(early.session->error()->line, 2);
   EXPECT_EQ(early.session->error()->message,

@@ -105,8 +105,8 @@ std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view b
   return keys;
 }
 
-std::optional<Key> ScriptKeyboard::next() {
-  if (next_ >= keys_.size()) return std::nullopt;
+Key ScriptKeyboard::next() {
+  if (next_ >= keys_.size()) return Key::none();
   return keys_[next_++];
 }
 

@@ -5,7 +5,6 @@
 // the console in place of a keyboard (the --script option).
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -36,12 +35,12 @@ struct KeyScriptError {
 // characters (0, 28 to 31 and U+0080 to U+009F) are KeyName::Other.
 std::variant<std::vector<Key>, KeyScriptError> parseKeyScript(std::string_view bytes);
 
-// Yields the keys of a script one at a time, then nullopt for good. A
+// Yields the keys of a script one at a time, then Key::none() for good. A
 // script types nothing ahead, so discardTypeAhead has nothing to discard.
 class ScriptKeyboard : public Keyboard {
  public:
   explicit ScriptKeyboard(std::vector<Key> keys) : keys_(std::move(keys)) {}
-  std::optional<Key> next() override;
+  Key next() override;
   void discardTypeAhead() override {}
 
  private:

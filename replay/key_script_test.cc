@@ -119,8 +119,8 @@ TEST(ScriptKeyboardTest, YieldsTheKeysInOrderThenNothingForGood) {
   keyboard.discardTypeAhead();  // a script types nothing ahead
   EXPECT_EQ(keyboard.next(), kEnter);
   EXPECT_EQ(keyboard.next(), ch('b'));
-  EXPECT_EQ(keyboard.next(), std::nullopt);
-  EXPECT_EQ(keyboard.next(), std::nullopt);
+  EXPECT_EQ(keyboard.next(), Key::none());
+  EXPECT_EQ(keyboard.next(), Key::none());
 }
 
 }  // namespace

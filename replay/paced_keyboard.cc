@@ -2,11 +2,11 @@
 
 namespace zkp {
 
-std::optional<Key> PacedKeyboard::next() {
+Key PacedKeyboard::next() {
   if (!bout_) return keys_.next();
   bout_ = false;
   const TimedKeyboard::Wait wait = keys_.nextWithin(pace_);
-  if (wait.key || wait.ended) return wait.key;
+  if (!wait.key.isNone() || wait.ended) return wait.key;
   return kPressed;
 }
 

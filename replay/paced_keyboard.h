@@ -6,8 +6,6 @@
 // an ordinary key to the game: a journal keeps it with the time it came,
 // as it keeps any key.
 
-#include <optional>
-
 #include "console/key.h"
 #include "console/seams.h"
 
@@ -27,7 +25,7 @@ class PacedKeyboard : public Keyboard, public KeyWaits {
   // Only the key asked for next after a bout's wait is told may be pressed
   // for the player; a key asked for with nothing told waits for them.
   void keyWaitBegins(KeyWait wait) override { bout_ = wait == KeyWait::Bout; }
-  std::optional<Key> next() override;
+  Key next() override;
   void discardTypeAhead() override { keys_.discardTypeAhead(); }
 
  private:

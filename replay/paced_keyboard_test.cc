@@ -20,9 +20,9 @@ const Key kX = Key::character(U'x');
 // key in time, the time run out, or the input's end) and records its limit.
 class FakeTimedKeyboard : public TimedKeyboard {
  public:
-  std::optional<Key> next() override {
+  Key next() override {
     calls.emplace_back("next");
-    if (keys.empty()) return std::nullopt;
+    if (keys.empty()) return Key::none();
     const Key key = keys.front();
     keys.pop_front();
     return key;
@@ -46,7 +46,7 @@ struct PaceCase {
   std::optional<KeyWait> told;                // nullopt: nothing told
   std::optional<TimedKeyboard::Wait> within;  // what a wait with a limit meets
   std::vector<std::string> calls;
-  std::optional<Key> given;
+  Key given;
 };
 
 TEST(PacedKeyboardTest, PressesEnterOnlyAtABoutsWaitWhenNoKeyCameInTime) {
@@ -63,9 +63,9 @@ TEST(PacedKeyboardTest, PressesEnterOnlyAtABoutsWaitWhenNoKeyCameInTime) {
        kX},
       {"a bout's wait, the input ended",
        KeyWait::Bout,
-       TimedKeyboard::Wait{std::nullopt, true},
+       TimedKeyboard::Wait{Key::none(), true},
        {"within 250"},
-       std::nullopt},
+       Key::none()},
       {"an answer's key", KeyWait::Answer, std::nullopt, {"next"}, kX},
       {"a screen's wait", KeyWait::Screen, std::nullopt, {"next"}, kX},
       {"nothing told", std::nullopt, std::nullopt, {"next"}, kX},

@@ -33,9 +33,9 @@ void ScriptClock::advance() {
   addField(reading_.hours, step_.hours, carry, 24);
 }
 
-std::optional<Key> SteppingKeyboard::next() {
-  std::optional<Key> key = keys_.next();
-  if (key) clock_.advance();
+Key SteppingKeyboard::next() {
+  const Key key = keys_.next();
+  if (!key.isNone()) clock_.advance();
   return key;
 }
 

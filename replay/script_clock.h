@@ -4,7 +4,6 @@
 // press by SteppingKeyboard.
 
 #include <cstdint>
-#include <optional>
 
 #include "console/seams.h"
 #include "replay/clock_setting.h"
@@ -34,7 +33,7 @@ class ScriptClock : public Clock {
 class SteppingKeyboard : public Keyboard {
  public:
   SteppingKeyboard(Keyboard& keys, ScriptClock& clock) : keys_(keys), clock_(clock) {}
-  std::optional<Key> next() override;
+  Key next() override;
   void discardTypeAhead() override { keys_.discardTypeAhead(); }
 
  private:

@@ -32,11 +32,11 @@ void ScreenBot::frame(const Screen& screen, FrameReason reason) {
   given_ = 0;
 }
 
-std::optional<Key> ScreenBot::next() {
-  if (stopped_ || !error_.empty()) return std::nullopt;
+Key ScreenBot::next() {
+  if (stopped_ || !error_.empty()) return Key::none();
   if (given_ == pending_.size()) {
     if (error_.empty()) error_ = "a key was asked for without a frame";
-    return std::nullopt;
+    return Key::none();
   }
   const char c = pending_[given_++];
   if (typed_ != nullptr) *typed_ += c;

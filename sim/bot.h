@@ -38,7 +38,7 @@ class ScreenBot : public Keyboard, public FrameSink {
       : answers_(answers), typed_(typed), clock_(clock) {}
 
   void frame(const Screen& screen, FrameReason reason) override;
-  std::optional<Key> next() override;
+  Key next() override;
   void discardTypeAhead() override {}
 
   std::int64_t frames() const { return frames_; }

@@ -164,30 +164,30 @@ Terminal::~Terminal() {
   delscreen(screen_);
 }
 
-std::optional<Key> Terminal::takeKey() {
+Key Terminal::takeKey() {
   if (terminal_signals::takeResumed()) afterStop();
   // Keys typed while the game cannot be seen wait until it can.
-  if (keys_.empty() || !CursesView::fits()) return std::nullopt;
+  if (keys_.empty() || !CursesView::fits()) return Key::none();
   const Key key = keys_.front();
   keys_.pop_front();
   return key;
 }
 
-std::optional<Key> Terminal::next() {
+Key Terminal::next() {
   for (;;) {
-    if (std::optional<Key> key = takeKey()) return key;
-    if (!readInput()) return std::nullopt;
+    if (const Key key = takeKey(); !key.isNone()) return key;
+    if (!readInput()) return Key::none();
   }
 }
 
 TimedKeyboard::Wait Terminal::nextWithin(int milliseconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
-    if (std::optional<Key> key = takeKey()) return {key};
+    if (const Key key = takeKey(); !key.isNone()) return {key};
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         end - std::chrono::steady_clock::now());
     if (left.count() < 0) return {};
-    if (!readInput(static_cast<int>(left.count()))) return {std::nullopt, true};
+    if (!readInput(static_cast<int>(left.count()))) return {Key::none(), true};
     if (std::chrono::steady_clock::now() >= end && keys_.empty()) return {};
   }
 }

@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "console/screen.h"
@@ -36,8 +35,8 @@ class Terminal : public TimedKeyboard, public Display {
   // Blocks until a key is there. A resize, a stop and continue (Ctrl+Z is
   // taken here and never given) and a terminal too small for the game are
   // handled inside; keys typed while the game cannot be seen are kept, in
-  // order, until it can. nullopt when the terminal has gone away.
-  std::optional<Key> next() override;
+  // order, until it can. Key::none() when the terminal has gone away.
+  Key next() override;
   void discardTypeAhead() override;
 
   // As next(), but gives up after `milliseconds` (0 or more) with no key.
@@ -64,9 +63,9 @@ class Terminal : public TimedKeyboard, public Display {
 
  private:
   Terminal() = default;
-  // The next key already read, once the game can be seen; runs the redraw
-  // after a stop first.
-  std::optional<Key> takeKey();
+  // The next key already read, once the game can be seen (Key::none()
+  // while there is none); runs the redraw after a stop first.
+  Key takeKey();
   // Both wait until there is input or `milliseconds` have passed (-1:
   // for ever); false when the input has ended.
   bool readInput(int milliseconds = -1);

@@ -10,8 +10,8 @@ void FakeKeyboard::type(std::u32string_view typed) {
   }
 }
 
-std::optional<Key> FakeKeyboard::next() {
-  if (keys.empty()) return std::nullopt;
+Key FakeKeyboard::next() {
+  if (keys.empty()) return Key::none();
   Key k = keys.front();
   keys.pop_front();
   ++taken;

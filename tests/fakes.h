@@ -20,7 +20,7 @@
 
 namespace zkp::testing {
 
-// Keys in the order given; nullopt once they run out. `typedAhead` counts
+// Keys in the order given; Key::none() once they run out. `typedAhead` counts
 // calls of discardTypeAhead, and `ahead` keys are thrown away by it. As
 // the console's KeyWaits, it records what each key taken was asked for.
 class FakeKeyboard : public Keyboard, public KeyWaits {
@@ -32,7 +32,7 @@ class FakeKeyboard : public Keyboard, public KeyWaits {
   void type(std::u32string_view typed);
   void press(Key key) { keys.push_back(key); }
 
-  std::optional<Key> next() override;
+  Key next() override;
   void discardTypeAhead() override;
   void keyWaitBegins(KeyWait wait) override { told = wait; }
 

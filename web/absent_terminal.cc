@@ -12,9 +12,9 @@ std::unique_ptr<Terminal> Terminal::open(std::string* error) {
 }
 
 Terminal::~Terminal() = default;
-std::optional<Key> Terminal::next() { return std::nullopt; }
+Key Terminal::next() { return Key::none(); }
 void Terminal::discardTypeAhead() {}
-TimedKeyboard::Wait Terminal::nextWithin(int /*milliseconds*/) { return {std::nullopt, true}; }
+TimedKeyboard::Wait Terminal::nextWithin(int /*milliseconds*/) { return {Key::none(), true}; }
 void Terminal::present(const Screen& /*screen*/) {}
 void Terminal::bell() {}
 CardStore* Terminal::replayCard() { return nullptr; }

@@ -80,7 +80,7 @@ std::unique_ptr<Terminal> Terminal::open(std::string* /*error*/) {
 
 Terminal::~Terminal() { zkp_host_sync(); }
 
-std::optional<Key> Terminal::next() {
+Key Terminal::next() {
   while (keys_.empty()) takeInput(keys_, -1);
   const Key key = keys_.front();
   keys_.pop_front();

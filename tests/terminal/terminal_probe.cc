@@ -46,10 +46,10 @@ int main() {
   show(screen, "probe ready");
   terminal->present(screen);
   int count = 0;
-  while (auto key = terminal->next()) {
-    if (*key == Key::ctrl('Q')) break;
-    if (*key == Key::ctrl('G')) terminal->bell();
-    show(screen, zkp::concat({"key ", std::to_string(++count), ": ", describe(*key)}));
+  for (Key key = terminal->next(); !key.isNone(); key = terminal->next()) {
+    if (key == Key::ctrl('Q')) break;
+    if (key == Key::ctrl('G')) terminal->bell();
+    show(screen, zkp::concat({"key ", std::to_string(++count), ": ", describe(key)}));
     terminal->present(screen);
   }
   terminal->finish(screen);
