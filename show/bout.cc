@@ -70,11 +70,13 @@ int drawFor(Random& random, Draw draw) {
   return draw.oneTo ? random.drawOneTo(draw.n) : random.drawBelow(draw.n);
 }
 
+// A phase's rows are its draw's values in order, one each (the tables'
+// test holds them to it), so a value's row is found by place.
 const Outcome& outcomeOf(const Phase& phase, int value) {
-  const auto row = std::find_if(phase.outcomes.begin(), phase.outcomes.end(),
-                                [value](const Outcome& o) { return o.value == value; });
-  assert(row != phase.outcomes.end() && "every outcome of a phase's draw has its row");
-  return *row;
+  const auto row = static_cast<std::size_t>(value - (phase.draw.oneTo ? 1 : 0));
+  assert(row < phase.outcomes.size() && phase.outcomes[row].value == value &&
+         "every outcome of a phase's draw has its row");
+  return phase.outcomes[row];
 }
 
 // Walks the table from the opening draw until a side wins; gives the winner.

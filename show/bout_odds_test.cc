@@ -30,7 +30,7 @@ TEST(BoutTables, EveryOutcomeHasOneRowAndEveryRowLeadsToAPhase) {
     while (!todo.empty()) {
       const PhaseId id = todo.back();
       todo.pop_back();
-      ASSERT_TRUE(table.phases.contains(id)) << static_cast<int>(id);
+      ASSERT_TRUE(table.contains(id)) << static_cast<int>(id);
       const bout::Phase& phase = table.at(id);
       const int first = phase.draw.oneTo ? 1 : 0;
       std::vector<int> values;
@@ -49,7 +49,7 @@ TEST(BoutTables, EveryOutcomeHasOneRowAndEveryRowLeadsToAPhase) {
       }
     }
     EXPECT_TRUE(canEnd);
-    EXPECT_EQ(reached.size(), table.phases.size()) << "a phase no row leads to";
+    EXPECT_EQ(reached.size(), table.size()) << "a phase no row leads to";
   }
 }
 

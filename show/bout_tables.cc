@@ -149,11 +149,11 @@ BoutTable standardBout() {
 
 // A gimmick kind: the standard table with its own phases put in, replacing
 // the standard ones of the same name, and without the pin sequence.
-BoutTable standardWith(std::initializer_list<std::pair<const PhaseId, Phase>> own) {
+BoutTable standardWith(std::initializer_list<std::pair<PhaseId, Phase>> own) {
   BoutTable table = standardBout();
-  table.phases.erase(PinOfA);
-  table.phases.erase(PinOfB);
-  for (const auto& [id, phase] : own) table.phases.insert_or_assign(id, phase);
+  table.remove(PinOfA);
+  table.remove(PinOfB);
+  for (const auto& [id, phase] : own) table.put(id, phase);
   return table;
 }
 

@@ -5,8 +5,11 @@
 // and ladder kinds are the standard table with rows of their own. One small
 // engine (bout.cc) walks a table; finishBout's steps are a table too.
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <cstdint>
-#include <map>
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -81,9 +84,32 @@ struct Phase {
   std::optional<PhaseId> onSecondVisit;
 };
 
-struct BoutTable {
-  std::map<PhaseId, Phase> phases;
-  const Phase& at(PhaseId id) const { return phases.at(id); }
+// A kind's phases by id: a bout looks one up at every step.
+class BoutTable {
+ public:
+  BoutTable(std::initializer_list<std::pair<PhaseId, Phase>> phases) {
+    for (const auto& [id, phase] : phases) put(id, phase);
+  }
+  // Puts a phase in, in place of the one of the same id if there is one.
+  void put(PhaseId id, const Phase& phase) { phases_[place(id)] = phase; }
+  void remove(PhaseId id) { phases_[place(id)].reset(); }
+  bool contains(PhaseId id) const { return phases_[place(id)].has_value(); }
+  std::size_t size() const {
+    return static_cast<std::size_t>(
+        std::count_if(phases_.begin(), phases_.end(), [](const auto& p) { return p.has_value(); }));
+  }
+  const Phase& at(PhaseId id) const {
+    assert(contains(id) && "every phase a row leads to is in the table");
+    return *phases_[place(id)];
+  }
+
+ private:
+  static constexpr auto kPlaces = static_cast<std::size_t>(PhaseId::ActorWins);
+  static std::size_t place(PhaseId id) {
+    assert(id != PhaseId::ActorWins && "the end of a bout is no phase");
+    return static_cast<std::size_t>(id);
+  }
+  std::array<std::optional<Phase>, kPlaces> phases_;
 };
 
 // The table of a kind; built once.
