@@ -31,16 +31,21 @@ term.open($('terminal'));
 term.focus();
 
 // The terminal as large as the window lets it be, all of 80x24 in view:
-// the font grows or shrinks with the room left below the controls.
+// the font grows or shrinks with the room left below the controls. The key
+// row, 4px off the terminal, takes its height from the room when it is
+// under the terminal, and its width when it is beside it (a short
+// landscape screen).
 const kFontSizes = { least: 6, most: 48 };
 function fitTerminal() {
   const screen = $('terminal').querySelector('.xterm-screen');
   if (!screen) return;
   const frame = 2 * 4 + 16;  // the terminal's padding and the page's
-  const keys = $('keys').hidden ? 0 : $('keys').getBoundingClientRect().height + 4;
+  const terminal = $('terminal').getBoundingClientRect();
+  const keys = $('keys').hidden ? null : $('keys').getBoundingClientRect();
+  const beside = keys !== null && keys.top < terminal.bottom;
   const room = {
-    width: document.documentElement.clientWidth - frame,
-    height: window.innerHeight - ($('terminal').getBoundingClientRect().top + window.scrollY) - frame - keys,
+    width: document.documentElement.clientWidth - frame - (beside ? keys.width + 4 : 0),
+    height: window.innerHeight - (terminal.top + window.scrollY) - frame - (keys && !beside ? keys.height + 4 : 0),
   };
   const fits = () => {
     const r = screen.getBoundingClientRect();
@@ -61,12 +66,39 @@ function fitTerminal() {
     size += 1;
   }
 }
+// Fitted again at the next animation frame when the window or anything
+// else on the page changes size: the state line's text, a message, the
+// offer, the "How to play" panel, the toolbar as it wraps.
 let fitting = 0;
-window.addEventListener('resize', () => {
+function refit() {
   cancelAnimationFrame(fitting);
   fitting = requestAnimationFrame(fitTerminal);
+}
+window.addEventListener('resize', refit);
+const resized = new ResizeObserver(refit);
+for (const part of document.querySelector('main').children) {
+  if (part !== $('terminal')) resized.observe(part);
+}
+
+// On a short landscape screen the toolbar is put away behind the Menu
+// button and dropped over the terminal; it goes away again when the
+// terminal takes the focus, on Esc, or when "How to play" opens in its place.
+function showMenu(open) {
+  $('menu').setAttribute('aria-expanded', String(open));
+  if (open) $('how-to').open = false;
+}
+$('menu').onclick = () => showMenu($('menu').getAttribute('aria-expanded') !== 'true');
+for (const part of [$('menu'), $('controls')]) {
+  part.addEventListener('keydown', (e) => {
+    if (e.key !== 'Escape' || $('menu').getAttribute('aria-expanded') !== 'true') return;
+    showMenu(false);
+    $('menu').focus();
+  });
+}
+term.textarea.addEventListener('focus', () => showMenu(false));
+$('how-to').addEventListener('toggle', () => {
+  if ($('how-to').open) showMenu(false);
 });
-$('how-to').addEventListener('toggle', fitTerminal);
 
 // The key row, shown on touch screens: each button types what the keyboard's
 // key sends, into the widget's own input, so that the program decodes it as

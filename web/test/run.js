@@ -438,25 +438,56 @@ async function tapKeys(page, names) {
   }
 }
 
+// Where the terminal, its 24 rows and the key row stand, once the page has
+// fitted the terminal (at the animation frame after a change of layout).
 async function terminalFit(page) {
-  return page.evaluate(() => {
-    const r = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
-    const keys = document.getElementById('keys').getBoundingClientRect();
-    return { left: r.left, right: r.right, bottom: r.bottom, keysBottom: keys.bottom,
+  return page.evaluate(() => new Promise((done) => {
+    requestAnimationFrame(() => requestAnimationFrame(() => {
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+      };
+      const rows = [...document.querySelectorAll('#terminal .xterm-rows > div')].map(box);
+      const buttons = [...document.querySelectorAll('#keys button')].map((b) => b.getBoundingClientRect());
+      done({ screen: box(document.querySelector('#terminal .xterm-screen')),
+             keys: box(document.getElementById('keys')), rows,
+             smallestKey: Math.min(...buttons.map((b) => Math.min(b.width, b.height))),
              width: window.innerWidth, height: window.innerHeight,
-             scrollWidth: document.documentElement.scrollWidth, font: window.zkp.term.options.fontSize };
-  });
+             scrollWidth: document.documentElement.scrollWidth,
+             scrollHeight: document.documentElement.scrollHeight,
+             font: window.zkp.term.options.fontSize });
+    }));
+  }));
 }
 
-for (const [width, height] of [[390, 844], [820, 1180], [1180, 820]]) {
+const inView = (r, fit) => r.left >= 0 && r.top >= 0 && r.right <= fit.width && r.bottom <= fit.height;
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// Nothing of the page to scroll, the whole screen in view, all its rows.
+function checkFit(fit, what) {
+  const told = `${what}: ${JSON.stringify({ ...fit, rows: fit.rows.length })}`;
+  check(fit.scrollWidth <= fit.width, `${told}: the page scrolls sideways`);
+  check(fit.scrollHeight <= fit.height, `${told}: the page scrolls up and down`);
+  check(inView(fit.screen, fit), `${told}: the terminal is not whole in view`);
+  check(fit.rows.length === 24 && fit.rows.every((r) => inView(r, fit)),
+        `${told}: not all of the 24 rows are in view`);
+}
+
+// Phones upright and sideways (the short ones put the toolbar behind a
+// button and the key row beside the terminal) and tablets both ways.
+const kTouchScreens = [[390, 844], [820, 1180], [1180, 820], [844, 390], [740, 360], [667, 375]];
+for (const [width, height] of kTouchScreens) {
   test(`types with the key row and the device's keyboard on a ${width}x${height} touch screen`, async ({ page, url }) => {
     await page.goto(`${url}/?clock=${kClock}`);
     await page.waitForFunction(() => window.zkp.host.waiting);
     check(await page.isChecked('#key-row') && await page.isVisible('#keys'), 'no key row on a touch screen');
     const fit = await terminalFit(page);
-    const what = `${width}x${height}: ${JSON.stringify(fit)}`;
-    check(fit.left >= 0 && fit.right <= width && fit.scrollWidth <= width, `${what}: wider than the screen`);
-    check(fit.keysBottom <= height, `${what}: the key row is out of view`);
+    const what = `${width}x${height}`;
+    checkFit(fit, what);
+    check(inView(fit.keys, fit) && !overlap(fit.keys, fit.screen), `${what}: the key row is not whole in view, ` +
+          `or covers the terminal: ${JSON.stringify(fit.keys)}, the terminal ${JSON.stringify(fit.screen)}`);
+    check(fit.smallestKey >= 40, `${what}: a key of the row is ${fit.smallestKey} pixels across`);
+    if (width === 844) await page.screenshot({ path: join(kOut, `touch-${width}x${height}.png`) });
 
     // The name from the device's keyboard, the terminal tapped for it; the
     // rest from the key row, the focus left with the terminal.
@@ -471,10 +502,52 @@ for (const [width, height] of [[390, 844], [820, 1180], [1180, 820]]) {
     check(await page.evaluate(() => document.activeElement.classList.contains('xterm-helper-textarea')),
           'a key of the row took the focus from the terminal');
 
+    // Turned the other way (where that is a screen of the table) and back,
+    // the page fits each time.
+    const turns = kTouchScreens.some(([w, h]) => w === height && h === width) ? [[height, width], [width, height]] : [];
+    for (const [w, h] of turns) {
+      await page.setViewportSize({ width: w, height: h });
+      const turned = await terminalFit(page);
+      checkFit(turned, `${what} turned to ${w}x${h}`);
+      check(inView(turned.keys, turned) && !overlap(turned.keys, turned.screen),
+            `${what} turned to ${w}x${h}: the key row is not whole in view, or covers the terminal`);
+    }
+
+    // Where the toolbar is behind the Menu button, every control of it is
+    // in view once the menu is open, and the page still does not scroll.
+    const menu = await page.isVisible('#menu');
+    if (menu) {
+      check(await page.isHidden('#controls'), `${what}: the toolbar is not put away`);
+      await page.tap('#menu');
+      const controls = await page.evaluate(() => [...document.querySelectorAll('#controls > *')].map((e) => {
+        const r = e.getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, text: e.textContent.trim() };
+      }));
+      const open = await terminalFit(page);
+      const out = controls.filter((c) => !inView(c, open) || c.bottom - c.top < 40);
+      check(controls.length > 0 && out.length === 0,
+            `${what}: controls of the menu out of view or under 40 pixels high: ${JSON.stringify(out)}`);
+      check(open.scrollHeight <= open.height && open.scrollWidth <= open.width, `${what}: the open menu scrolls the page`);
+    }
     await page.uncheck('#key-row');
     check(await page.isHidden('#keys'), 'the key row stays when turned off');
     const without = await terminalFit(page);
-    check(without.font >= fit.font && without.right <= width, `without the key row: ${JSON.stringify(without)}`);
+    checkFit(without, `${what} without the key row`);
+    check(without.font >= fit.font, `${what}: smaller without the key row: ${without.font} against ${fit.font}`);
+    if (!menu) return;
+    // Esc puts the menu away, its button focused and outlined; so does the
+    // terminal taking the focus.
+    await page.keyboard.press('Escape');
+    const away = await page.evaluate(() => {
+      const style = getComputedStyle(document.activeElement);
+      return { focused: document.activeElement.id, outline: style.outlineStyle, width: parseFloat(style.outlineWidth) };
+    });
+    check(await page.isHidden('#controls') && away.focused === 'menu' && away.outline !== 'none' && away.width >= 2,
+          `${what}: Esc in the menu: ${JSON.stringify(away)}`);
+    await page.tap('#menu');
+    check(await page.isVisible('#controls'), `${what}: the menu does not open again`);
+    await page.evaluate(() => window.zkp.term.focus());
+    check(await page.isHidden('#controls'), `${what}: the menu stays over the terminal that has the focus`);
   }, { viewport: { width, height }, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
 }
 
