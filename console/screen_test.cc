@@ -56,8 +56,9 @@ TEST(ScreenTest, ClearBlanksAllAndHomesTheCursor) {
   EXPECT_EQ(s.col(), 1);
 }
 
-// clear() blanks only the rows that can have been written since the last
-// one: each way of writing must count, a second clear after it included.
+// clear() blanks a row by forgetting how many of its cells were written:
+// each way of writing must count its cells, a second clear after it
+// included.
 TEST(ScreenTest, ClearBlanksWhateverWroteSinceTheLastClear) {
   struct Case {
     const char* name;
